@@ -1,0 +1,110 @@
+#include "codecs/player_codec.h"
+
+#include <vector>
+
+#include "codecs/text.h"
+
+namespace zem {
+namespace {
+
+bool EntryFits(const PlayerEntryLayout& layout, std::size_t size, BitCursor cursor) {
+  return cursor.pos >= 0 && static_cast<uint64_t>(cursor.pos) + layout.entry_size <= size;
+}
+
+// Reads 8 bytes when the entry has them after the field's first byte, which
+// lets the compiler use one load; the bytes past the field are not used.
+inline uint32_t ReadField(const uint8_t* entry, std::size_t entry_size, const PackedField& f) {
+  const uint8_t* p = entry + f.byte;
+  if (f.byte + 8u <= entry_size) {
+    uint64_t v;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&v, p, 8);
+    } else {
+      v = bits_detail::LoadLE(p, 8);
+    }
+    return static_cast<uint32_t>((v >> f.bit) & bits_detail::Mask(f.width));
+  }
+  return ReadBitsAt(p, f.bit, f.width);
+}
+
+inline void StoreSlot(PlayerRecord& r, PlayerFieldSlot s, uint32_t v) {
+  auto* p = reinterpret_cast<unsigned char*>(&r) + s.offset;
+  if (s.size == 1) {
+    *p = static_cast<unsigned char>(v);
+  } else {
+    std::memcpy(p, &v, sizeof v);
+  }
+}
+
+inline uint32_t LoadSlot(const PlayerRecord& r, PlayerFieldSlot s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(&r) + s.offset;
+  if (s.size == 1) return *p;
+  uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+}  // namespace
+
+bool ReadPlayerEntry(const PlayerEntryLayout& layout, std::span<const uint8_t> data, BitCursor& cursor,
+                     PlayerRecord& r) {
+  if (!EntryFits(layout, data.size(), cursor)) return false;
+  const std::span<const uint8_t> entry = data.subspan(static_cast<std::size_t>(cursor.pos), layout.entry_size);
+  for (const PackedField& f : layout.fields) {
+    StoreSlot(r, SlotOf(f.field), ReadField(entry.data(), entry.size(), f));
+  }
+  DecodeUtf8Field(entry.subspan(layout.name.offset, layout.name.size), r.name);
+  DecodeByteTextField(entry.subspan(layout.shirt_name.offset, layout.shirt_name.size), r.shirt_name);
+  if (layout.after_read) layout.after_read(entry, r);
+  cursor.pos += layout.entry_size;
+  return true;
+}
+
+bool WritePlayerEntry(const PlayerEntryLayout& layout, std::span<uint8_t> data, BitCursor& cursor,
+                      PlayerRecord r) {
+  if (!EntryFits(layout, data.size(), cursor)) return false;
+  if (r.changed) {
+    const std::span<uint8_t> entry = data.subspan(static_cast<std::size_t>(cursor.pos), layout.entry_size);
+    if (layout.before_write) layout.before_write(r);
+    for (const PackedField& f : layout.fields) {
+      WriteBitsAt(entry.data() + f.byte, LoadSlot(r, SlotOf(f.field)), f.bit, f.width);
+    }
+    EncodeUtf8Field(r.name, entry.subspan(layout.name.offset, layout.name.size));
+    EncodeByteTextField(r.shirt_name, entry.subspan(layout.shirt_name.offset, layout.shirt_name.size));
+  }
+  cursor.pos += layout.entry_size;
+  return true;
+}
+
+std::string CheckLayout(const PlayerEntryLayout& layout) {
+  const std::size_t bits = std::size_t{layout.entry_size} * 8;
+  std::vector<int> owner(bits, -1);
+  auto claim = [&](std::size_t from, std::size_t count, int who) -> bool {
+    if (from + count > bits) return false;
+    for (std::size_t b = from; b < from + count; ++b) {
+      if (owner[b] != -1) return false;
+      owner[b] = who;
+    }
+    return true;
+  };
+  for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+    const PackedField& f = layout.fields[i];
+    const std::string what = std::string(FieldName(f.field)) + " at " + std::to_string(f.byte) + "." +
+                             std::to_string(f.bit);
+    if (f.bit > 7 || f.width < 1 || f.width > 32) return what + ": bad start bit or width";
+    if (f.width > SlotOf(f.field).size * 8) return what + ": wider than its record field";
+    if (!claim(std::size_t{f.byte} * 8 + f.bit, f.width, static_cast<int>(i)))
+      return what + ": outside the entry or overlapping another field";
+  }
+  const int text = static_cast<int>(layout.fields.size());
+  if (layout.name.size < 1 || !claim(std::size_t{layout.name.offset} * 8, std::size_t{layout.name.size} * 8, text))
+    return "name: outside the entry or overlapping a field";
+  if (layout.shirt_name.size < 1 ||
+      !claim(std::size_t{layout.shirt_name.offset} * 8, std::size_t{layout.shirt_name.size} * 8, text + 1))
+    return "shirt_name: outside the entry or overlapping a field";
+  if (layout.name.size > kPlayerNameUnits || layout.shirt_name.size > kShirtNameBytes)
+    return "text field larger than the record holds";
+  return {};
+}
+
+}  // namespace zem
