@@ -1,0 +1,109 @@
+#include "cli/json_dump.h"
+
+#include <string>
+#include <type_traits>
+
+#include "codecs/text.h"
+
+namespace zem {
+namespace {
+
+// UTF-16 text as UTF-8; an unpaired surrogate becomes U+FFFD, so the result is
+// always valid UTF-8.
+template <std::size_t N>
+std::string Utf8(const char16_t (&text)[N]) {
+  std::vector<uint8_t> buf(N * 3 + 1);
+  const std::size_t n = EncodeUtf8Field(std::span<const char16_t>(text, N), buf);
+  return std::string(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+// 8-bit text: each stored byte up to the terminator as the character with the
+// same code (U+0001..U+00FF), written as UTF-8.
+template <std::size_t N>
+std::string Bytes(const char (&text)[N]) {
+  std::string out;
+  for (std::size_t i = 0; i < N && text[i] != 0; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+template <std::size_t N>
+std::string Text(const char16_t (&text)[N]) {
+  return Utf8(text);
+}
+template <std::size_t N>
+std::string Text(const char (&text)[N]) {
+  return Bytes(text);
+}
+
+template <class T>
+nlohmann::ordered_json Number(const T& v) {
+  if constexpr (std::is_array_v<T>) {
+    nlohmann::ordered_json a = nlohmann::ordered_json::array();
+    for (const auto& e : v) a.push_back(e);
+    return a;
+  } else {
+    return v;
+  }
+}
+
+}  // namespace
+
+nlohmann::ordered_json PlayerToJson(const PlayerRecord& p) {
+  nlohmann::ordered_json j;
+#define ZEM_JSON_NUM(m, n, g, c) j[#m] = Number(p.m);
+#define ZEM_JSON_TEXT(m, g) j[#m] = Text(p.m);
+  ZEM_PLAYER_BLOCK(ZEM_JSON_NUM, ZEM_JSON_TEXT)
+#undef ZEM_JSON_NUM
+#undef ZEM_JSON_TEXT
+  j["player_id"] = p.player_id;
+  j["changed"] = p.changed;
+  j["listed"] = p.listed;
+  j["team_index"] = p.team_index;
+  j["slot"] = p.slot;
+  return j;
+}
+
+nlohmann::ordered_json TeamToJson(const TeamRecord& t) {
+  nlohmann::ordered_json j;
+  j["team_id"] = t.team_id;
+  j["manager_id"] = t.manager_id;
+  j["stadium_id"] = t.stadium_id;
+  j["name"] = Utf8(t.name);
+  j["abbr"] = Bytes(t.abbr);
+  j["player_ids"] = Number(t.player_ids);
+  j["shirt_numbers"] = Number(t.shirt_numbers);
+  j["name_edited"] = t.name_edited;
+  j["stadium_edited"] = t.stadium_edited;
+  j["player_count"] = t.player_count;
+  j["captain"] = t.captain;
+  j["color1_r"] = t.color1_r;
+  j["color1_b"] = t.color1_b;
+  j["color1_g"] = t.color1_g;
+  j["color2_r"] = t.color2_r;
+  j["color2_b"] = t.color2_b;
+  j["color2_g"] = t.color2_g;
+  j["changed"] = t.changed;
+  j["listed"] = t.listed;
+  return j;
+}
+
+nlohmann::ordered_json DatabaseToJson(int edition, std::span<const PlayerRecord> players,
+                                      std::span<const TeamRecord> teams) {
+  nlohmann::ordered_json j;
+  j["edition"] = edition;
+  j["players"] = nlohmann::ordered_json::array();
+  for (const PlayerRecord& p : players) j["players"].push_back(PlayerToJson(p));
+  j["teams"] = nlohmann::ordered_json::array();
+  for (const TeamRecord& t : teams) j["teams"].push_back(TeamToJson(t));
+  return j;
+}
+
+}  // namespace zem

@@ -1,0 +1,114 @@
+#include "editfile/decode_image.h"
+
+#include <new>
+#include <string>
+#include <unordered_map>
+
+#include "codecs/player_tables.h"
+#include "codecs/team_tables.h"
+
+namespace zem {
+namespace {
+
+uint32_t Read16(std::span<const uint8_t> data, uint32_t at) {
+  return static_cast<uint32_t>(data[at]) | static_cast<uint32_t>(data[at + 1]) << 8;
+}
+
+uint64_t End(const TableSpec& t, uint64_t count) { return uint64_t{t.offset} + count * t.entry_size; }
+
+LoadError Fail(LoadErrorKind kind, std::string detail) { return LoadError{kind, std::move(detail)}; }
+
+// Every table must end before the next one starts and inside the data.
+std::optional<LoadError> CheckExtents(const EditionLayout& l, uint64_t size, uint32_t players, uint32_t teams) {
+  if (players > l.player_room)
+    return Fail(LoadErrorKind::CountBeyondRoom, "player count " + std::to_string(players) + " exceeds the room of " +
+                                                    std::to_string(l.player_room));
+  struct Step {
+    const char* name;
+    const TableSpec* table;
+    uint64_t count;
+    const TableSpec* next;
+  };
+  const Step steps[] = {
+      {"player", &l.players, players, l.appearance.offset ? &l.appearance : &l.teams},
+      {"appearance", &l.appearance, l.appearance.offset ? players : 0, &l.teams},
+      {"team", &l.teams, teams, &l.squads},
+      {"squad", &l.squads, teams, &l.tactics},
+      {"tactics", &l.tactics, teams, nullptr},
+  };
+  for (const Step& s : steps) {
+    if (s.count == 0) continue;
+    const uint64_t end = End(*s.table, s.count);
+    if (s.next && end > s.next->offset)
+      return Fail(LoadErrorKind::TableBeyondNext, std::string(s.name) + " table of " + std::to_string(s.count) +
+                                                      " entries reaches into the next table");
+    if (end > size)
+      return Fail(LoadErrorKind::TableBeyondData, std::string(s.name) + " table ends at byte " + std::to_string(end) +
+                                                      " of " + std::to_string(size) + " decrypted bytes");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void LinkPlayersToTeams(std::span<PlayerRecord> players, std::span<const TeamRecord> teams) {
+  // The first (team, slot) for every id, in the order the search would meet them.
+  std::unordered_map<uint32_t, std::pair<int32_t, int32_t>> first;
+  first.reserve(teams.size() * 24);
+  for (std::size_t t = 0; t < teams.size(); ++t) {
+    for (int32_t s = 0; s < kSquadSlots; ++s) first.try_emplace(teams[t].player_ids[s], static_cast<int32_t>(t), s);
+  }
+  for (PlayerRecord& p : players) {
+    const auto it = first.find(p.player_id);
+    if (it == first.end()) {
+      p.team_index = -1;
+      p.listed = 0;
+    } else {
+      p.team_index = it->second.first;
+      p.slot = it->second.second;
+    }
+  }
+}
+
+std::optional<LoadError> DecodeImage(const EditionLayout& l, std::span<const uint8_t> data, DecodedDatabase& out) {
+  out = {};
+  if (data.size() < uint64_t{l.team_count_offset} + 2 || data.size() < uint64_t{l.player_count_offset} + 2)
+    return Fail(LoadErrorKind::TableBeyondData, "the decrypted data ends before its counts");
+  const uint32_t player_count = Read16(data, l.player_count_offset);
+  const uint32_t team_count = Read16(data, l.team_count_offset);
+  if (auto e = CheckExtents(l, data.size(), player_count, team_count)) return e;
+
+  try {
+    out.players.assign(player_count, NewPlayer());
+    out.teams.assign(team_count, NewTeam());
+  } catch (const std::bad_alloc&) {
+    out = {};
+    return Fail(LoadErrorKind::OutOfMemory, "no room for the records");
+  }
+  const bool ok = DecodePlayerTable(l.edition, data, l.players.offset, l.appearance.offset, out.players) &&
+                  DecodeTeamTable(l.edition, data, l.teams.offset, out.teams) &&
+                  DecodeSquadTable(l.edition, data, l.squads.offset, team_count, out.teams) &&
+                  DecodeTacticsTable(l.edition, data, l.tactics.offset, team_count, out.teams);
+  if (!ok) {
+    out = {};
+    return Fail(LoadErrorKind::TableBeyondData, "a table reaches past the decrypted data");
+  }
+  LinkPlayersToTeams(out.players, out.teams);
+  return std::nullopt;
+}
+
+std::optional<LoadError> EncodeImage(const EditionLayout& l, std::span<uint8_t> data,
+                                     std::span<const PlayerRecord> players, std::span<const TeamRecord> teams) {
+  const auto team_count = static_cast<uint32_t>(teams.size());
+  if (auto e = CheckExtents(l, data.size(), static_cast<uint32_t>(players.size()), team_count)) {
+    return Fail(LoadErrorKind::EncodeFailed, e->detail);
+  }
+  const bool ok = EncodePlayerTable(l.edition, data, l.players.offset, l.appearance.offset, players) &&
+                  EncodeTeamTable(l.edition, data, l.teams.offset, teams) &&
+                  EncodeSquadTable(l.edition, data, l.squads.offset, team_count, teams) &&
+                  EncodeTacticsTable(l.edition, data, l.tactics.offset, team_count, teams);
+  if (!ok) return Fail(LoadErrorKind::EncodeFailed, "a table reaches past the decrypted data");
+  return std::nullopt;
+}
+
+}  // namespace zem

@@ -1,0 +1,38 @@
+// Decrypted EDIT data to records and back, without the crypter: the part of
+// opening and saving that works on the decrypted bytes alone.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "editfile/edition_layout.h"
+#include "editfile/load_error.h"
+#include "model/player_record.h"
+#include "model/team_record.h"
+
+namespace zem {
+
+struct DecodedDatabase {
+  std::vector<PlayerRecord> players;
+  std::vector<TeamRecord> teams;
+};
+
+// Reads the counts, checks every table against its room, the next table and the
+// end of `data` (before anything is read), decodes the player, team, squad and
+// tactics tables and links every player to the first squad slot naming it.
+// On failure `out` is left empty.
+std::optional<LoadError> DecodeImage(const EditionLayout& layout, std::span<const uint8_t> data,
+                                     DecodedDatabase& out);
+
+// Encodes every record that the edition writes over its own entries of `data`.
+std::optional<LoadError> EncodeImage(const EditionLayout& layout, std::span<uint8_t> data,
+                                     std::span<const PlayerRecord> players, std::span<const TeamRecord> teams);
+
+// Sets team_index, slot and listed of every player: the first team in team
+// order, and in it the first of the 40 slots in slot order, whose id equals the
+// player's. Players no slot names get team_index -1 and listed 0.
+void LinkPlayersToTeams(std::span<PlayerRecord> players, std::span<const TeamRecord> teams);
+
+}  // namespace zem
