@@ -1,11 +1,14 @@
 #include "codecs/player_codec.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "codecs/text.h"
 
 namespace zem {
 namespace {
+
+constexpr uint8_t kCustomSkinColour = 7;
 
 bool EntryFits(const PlayerEntryLayout& layout, std::size_t size, BitCursor cursor) {
   return cursor.pos >= 0 && static_cast<uint64_t>(cursor.pos) + layout.entry_size <= size;
@@ -44,33 +47,78 @@ inline uint32_t LoadSlot(const PlayerRecord& r, PlayerFieldSlot s) {
   return v;
 }
 
+// The stored id of a second table's entry names the player it belongs to.
+inline bool BelongsTo(const PlayerEntryLayout& layout, const uint8_t* entry, const PlayerRecord& r) {
+  return layout.owner_id_at < 0 || ReadBitsAt(entry + layout.owner_id_at, 0, 32) == r.player_id;
+}
+
+inline bool Writes(const PlayerEntryLayout& layout, const PlayerRecord& r) {
+  return r.changed && (r.listed || !layout.writes_listed_only);
+}
+
+// Texts keep at most as many characters as their field holds besides the
+// terminator; the rest of the record's array is zero.
+template <class C, std::size_t N>
+std::span<C> TextRoom(C (&text)[N], TextSlot slot) {
+  const std::size_t room = slot.size < N ? slot.size : N;
+  std::fill(text + room, text + N, C{0});
+  return std::span<C>(text, room);
+}
+
+void ZeroTail(std::span<uint8_t> field, std::size_t text_bytes, TextSlot slot) {
+  if (slot.zero_tail) std::fill(field.begin() + static_cast<std::ptrdiff_t>(text_bytes), field.end(), uint8_t{0});
+}
+
 }  // namespace
+
+void OpenCustomSkinAsZero(std::span<const uint8_t>, PlayerRecord& r) {
+  if (r.skin_color == kCustomSkinColour) {
+    r.skin_color = 0;
+    r.changed = 1;
+  }
+}
+
+void WriteCustomSkinAsZero(PlayerRecord& r) {
+  if (r.skin_color == kCustomSkinColour) r.skin_color = 0;
+}
 
 bool ReadPlayerEntry(const PlayerEntryLayout& layout, std::span<const uint8_t> data, BitCursor& cursor,
                      PlayerRecord& r) {
   if (!EntryFits(layout, data.size(), cursor)) return false;
   const std::span<const uint8_t> entry = data.subspan(static_cast<std::size_t>(cursor.pos), layout.entry_size);
+  cursor.pos += layout.entry_size;
+  if (!BelongsTo(layout, entry.data(), r)) return true;
   for (const PackedField& f : layout.fields) {
     StoreSlot(r, SlotOf(f.field), ReadField(entry.data(), entry.size(), f));
   }
-  DecodeUtf8Field(entry.subspan(layout.name.offset, layout.name.size), r.name);
-  DecodeByteTextField(entry.subspan(layout.shirt_name.offset, layout.shirt_name.size), r.shirt_name);
+  if (layout.name.size) {
+    DecodeUtf8Field(entry.subspan(layout.name.offset, layout.name.size), TextRoom(r.name, layout.name));
+  }
+  if (layout.shirt_name.size) {
+    DecodeByteTextField(entry.subspan(layout.shirt_name.offset, layout.shirt_name.size),
+                        TextRoom(r.shirt_name, layout.shirt_name));
+  }
   if (layout.after_read) layout.after_read(entry, r);
-  cursor.pos += layout.entry_size;
   return true;
 }
 
 bool WritePlayerEntry(const PlayerEntryLayout& layout, std::span<uint8_t> data, BitCursor& cursor,
                       PlayerRecord r) {
   if (!EntryFits(layout, data.size(), cursor)) return false;
-  if (r.changed) {
-    const std::span<uint8_t> entry = data.subspan(static_cast<std::size_t>(cursor.pos), layout.entry_size);
+  const std::span<uint8_t> entry = data.subspan(static_cast<std::size_t>(cursor.pos), layout.entry_size);
+  if (Writes(layout, r) && BelongsTo(layout, entry.data(), r)) {
     if (layout.before_write) layout.before_write(r);
     for (const PackedField& f : layout.fields) {
       WriteBitsAt(entry.data() + f.byte, LoadSlot(r, SlotOf(f.field)), f.bit, f.width);
     }
-    EncodeUtf8Field(r.name, entry.subspan(layout.name.offset, layout.name.size));
-    EncodeByteTextField(r.shirt_name, entry.subspan(layout.shirt_name.offset, layout.shirt_name.size));
+    if (layout.name.size) {
+      const std::span<uint8_t> field = entry.subspan(layout.name.offset, layout.name.size);
+      ZeroTail(field, EncodeUtf8Field(r.name, field), layout.name);
+    }
+    if (layout.shirt_name.size) {
+      const std::span<uint8_t> field = entry.subspan(layout.shirt_name.offset, layout.shirt_name.size);
+      ZeroTail(field, EncodeByteTextField(r.shirt_name, field), layout.shirt_name);
+    }
   }
   cursor.pos += layout.entry_size;
   return true;
@@ -97,13 +145,14 @@ std::string CheckLayout(const PlayerEntryLayout& layout) {
       return what + ": outside the entry or overlapping another field";
   }
   const int text = static_cast<int>(layout.fields.size());
-  if (layout.name.size < 1 || !claim(std::size_t{layout.name.offset} * 8, std::size_t{layout.name.size} * 8, text))
+  if (!claim(std::size_t{layout.name.offset} * 8, std::size_t{layout.name.size} * 8, text))
     return "name: outside the entry or overlapping a field";
-  if (layout.shirt_name.size < 1 ||
-      !claim(std::size_t{layout.shirt_name.offset} * 8, std::size_t{layout.shirt_name.size} * 8, text + 1))
+  if (!claim(std::size_t{layout.shirt_name.offset} * 8, std::size_t{layout.shirt_name.size} * 8, text + 1))
     return "shirt_name: outside the entry or overlapping a field";
   if (layout.name.size > kPlayerNameUnits || layout.shirt_name.size > kShirtNameBytes)
     return "text field larger than the record holds";
+  if (layout.owner_id_at >= 0 && !claim(std::size_t(layout.owner_id_at) * 8, 32, text + 2))
+    return "owner id: outside the entry or overlapping a field";
   return {};
 }
 

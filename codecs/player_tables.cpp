@@ -1,0 +1,121 @@
+#include "codecs/player_tables.h"
+
+namespace zem {
+namespace {
+
+constexpr int kFirstEdition = 16;
+constexpr int kLastEdition = 21;
+
+constexpr int kPes16MissingStyle = 16;  // PES16 has no style code 16
+
+bool Known(int edition) { return edition >= kFirstEdition && edition <= kLastEdition; }
+
+constexpr PlayerEntryLayout kNoLayout = {.label = "none", .entry_size = 0, .fields = {}, .name = {0, 0},
+                                         .shirt_name = {0, 0}};
+
+// Both tables of the edition, with their extents checked against the data
+// once, in 64-bit, before any entry is touched.
+struct Tables {
+  const PlayerEntryLayout* player = nullptr;
+  const PlayerEntryLayout* appearance = nullptr;  // edition 16 only
+};
+
+bool Fits(uint64_t offset, uint64_t count, uint64_t entry_size, std::size_t data_size) {
+  const uint64_t end = offset + count * entry_size;
+  return end <= data_size && end <= static_cast<uint64_t>(INT32_MAX);
+}
+
+bool Overlap(uint64_t a, uint64_t a_size, uint64_t b, uint64_t b_size) {
+  return a_size != 0 && b_size != 0 && a < b + b_size && b < a + a_size;
+}
+
+bool CheckTables(int edition, std::size_t data_size, uint32_t table_offset, uint32_t appearance_offset,
+                 std::size_t count, Tables& t) {
+  if (!Known(edition)) return false;
+  t.player = &PlayerLayoutOf(edition);
+  t.appearance = AppearanceLayoutOf(edition);
+  const uint64_t n = count;
+  if (!Fits(table_offset, n, t.player->entry_size, data_size)) return false;
+  if (t.appearance) {
+    if (!Fits(appearance_offset, n, t.appearance->entry_size, data_size)) return false;
+    // Entries of one table written over the other would corrupt both.
+    if (Overlap(table_offset, n * t.player->entry_size, appearance_offset, n * t.appearance->entry_size))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+uint32_t PlayerEntrySize(int edition) { return Known(edition) ? PlayerLayoutOf(edition).entry_size : 0; }
+
+uint32_t AppearanceEntrySize(int edition) {
+  const PlayerEntryLayout* a = AppearanceLayoutOf(edition);
+  return a ? a->entry_size : 0;
+}
+
+const PlayerEntryLayout& PlayerLayoutOf(int edition) {
+  switch (edition) {
+    case 16: return Pes16PlayerLayout();
+    case 17: return Pes17PlayerLayout();
+    case 18: return Pes18PlayerLayout();
+    case 19: return Pes19PlayerLayout();
+    case 20:
+    case 21: return Pes20PlayerLayout();
+    default: return kNoLayout;
+  }
+}
+
+const PlayerEntryLayout* AppearanceLayoutOf(int edition) {
+  return edition == 16 ? &Pes16AppearanceLayout() : nullptr;
+}
+
+bool DecodePlayerTable(int edition, std::span<const uint8_t> data, uint32_t table_offset,
+                       uint32_t appearance_offset, std::span<PlayerRecord> players) {
+  Tables t;
+  if (!CheckTables(edition, data.size(), table_offset, appearance_offset, players.size(), t)) return false;
+  BitCursor cur{static_cast<int32_t>(table_offset)};
+  BitCursor app{static_cast<int32_t>(appearance_offset)};
+  for (PlayerRecord& r : players) {
+    ReadPlayerEntry(*t.player, data, cur, r);
+    if (t.appearance) ReadPlayerEntry(*t.appearance, data, app, r);
+  }
+  return true;
+}
+
+bool EncodePlayerTable(int edition, std::span<uint8_t> data, uint32_t table_offset, uint32_t appearance_offset,
+                       std::span<const PlayerRecord> players) {
+  Tables t;
+  if (!CheckTables(edition, data.size(), table_offset, appearance_offset, players.size(), t)) return false;
+  BitCursor cur{static_cast<int32_t>(table_offset)};
+  BitCursor app{static_cast<int32_t>(appearance_offset)};
+  for (const PlayerRecord& r : players) {
+    WritePlayerEntry(*t.player, data, cur, r);
+    if (t.appearance) WritePlayerEntry(*t.appearance, data, app, r);
+  }
+  return true;
+}
+
+int NameCapacity(int edition) { return Known(edition) ? PlayerLayoutOf(edition).name.size - 1 : 0; }
+
+int ShirtNameCapacity(int edition) { return Known(edition) ? PlayerLayoutOf(edition).shirt_name.size - 1 : 0; }
+
+int SkillCountOf(int edition) {
+  if (!Known(edition)) return 0;
+  if (edition >= 20) return kSkillCount;
+  return edition == 19 ? 39 : 28;
+}
+
+bool KeepsCustomSkinColour(int edition) { return edition == 16 || edition == 17; }
+
+int PlayStyleEntryOfStored(int edition, uint8_t stored) {
+  if (edition == 16 && stored > kPes16MissingStyle) return stored - 1;
+  return stored;
+}
+
+uint8_t StoredPlayStyleOfEntry(int edition, int entry) {
+  if (edition == 16 && entry >= kPes16MissingStyle) return static_cast<uint8_t>(entry + 1);
+  return static_cast<uint8_t>(entry);
+}
+
+}  // namespace zem

@@ -1,0 +1,60 @@
+// The player tables of an edition (16..21) as a whole, and the edition rules
+// that the views and tools share with the codecs.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "codecs/player_codec.h"
+#include "model/player_record.h"
+
+namespace zem {
+
+// Entry sizes of the edition's player table and of its appearance table (72
+// for 16, 0 for editions without one). Both are 0 outside 16..21.
+uint32_t PlayerEntrySize(int edition);
+uint32_t AppearanceEntrySize(int edition);
+
+// The player table's layout for 16..21; outside that range an empty layout
+// (entry size 0) that no table function accepts.
+const PlayerEntryLayout& PlayerLayoutOf(int edition);
+// The appearance table's layout, null for editions without one.
+const PlayerEntryLayout* AppearanceLayoutOf(int edition);
+
+// Decodes players.size() consecutive entries from table_offset (edition 16:
+// then the appearance entries from appearance_offset, each record from both
+// tables) into records the caller has already reset (NewPlayer()). Returns
+// false, decoding nothing, if any table would reach outside `data` (or, in
+// edition 16, the two tables overlap) or the edition is not 16..21.
+bool DecodePlayerTable(int edition, std::span<const uint8_t> data, uint32_t table_offset,
+                       uint32_t appearance_offset, std::span<PlayerRecord> players);
+
+// Encodes every record that the edition writes (17-21: `changed`; 16:
+// `changed` and `listed`) over its own entry; all other bytes stay. Returns
+// false, writing nothing, under the same conditions as DecodePlayerTable.
+bool EncodePlayerTable(int edition, std::span<uint8_t> data, uint32_t table_offset,
+                       uint32_t appearance_offset, std::span<const PlayerRecord> players);
+
+// Longest texts an entry of the edition holds, terminator excluded: the name
+// in UTF-8 bytes (45 up to PES19, 60 from PES20; also the most UTF-16 code
+// units a name decodes to), the shirt name in bytes (15 in PES16, 17 in PES17
+// to PES19, 20 from PES20). Longer texts are cut when they are written.
+int NameCapacity(int edition);
+int ShirtNameCapacity(int edition);
+
+// The entry holds skills 0 .. SkillCountOf(edition) - 1 (28 up to PES18, 39 in
+// PES19, 41 from PES20); the others keep their values.
+int SkillCountOf(int edition);
+
+// Whether the edition keeps the custom skin colour 7 (PES16 and PES17). The
+// later editions have none: their codecs and views turn it into 0.
+bool KeepsCustomSkinColour(int edition);
+
+// The playing style as an entry of the edition's style list and back. PES16
+// has no style code 16: its two goalkeeper styles are stored one above their
+// list entries (stored 17 and 18 are entries 16 and 17). Elsewhere the stored
+// value is the entry number.
+int PlayStyleEntryOfStored(int edition, uint8_t stored);
+uint8_t StoredPlayStyleOfEntry(int edition, int entry);  // truncated to 8 bits like every collected value
+
+}  // namespace zem
