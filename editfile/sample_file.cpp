@@ -238,6 +238,14 @@ std::vector<uint8_t> BuildDecryptedImage(int edition, const SampleDatabase& db) 
     t.changed = 1;
     t.listed = 1;
   }
+  // A PES16 appearance entry names its player in its first four bytes and is
+  // only written over an entry that names the same player.
+  if (layout->appearance.offset) {
+    for (std::size_t k = 0; k < players.size(); ++k) {
+      const std::size_t at = layout->appearance.offset + k * layout->appearance.entry_size;
+      for (int b = 0; b < 4; ++b) image[at + b] = static_cast<uint8_t>(players[k].player_id >> (8 * b));
+    }
+  }
   const auto count = static_cast<uint32_t>(teams.size());
   const bool ok = EncodePlayerTable(edition, image, layout->players.offset, layout->appearance.offset, players) &&
                   EncodeTeamTable(edition, image, layout->teams.offset, teams) &&
