@@ -41,11 +41,14 @@ class TeamsById {
 
 uint32_t EntryTeamId(std::span<const uint8_t> entry) { return ReadBitsAt(entry.data(), 0, 32); }
 
-// Walks the squad or tactics table: every entry whose id names a team is
-// decoded into the first such team; `took` then sees the team and the entry.
+// Walks the squad or tactics table. The first entry whose id names a team is
+// decoded into the first such team and remembered in `entry_of` (a save writes
+// the team back there, so the record must hold what that entry holds); a later
+// entry for the same team is decoded into a scratch copy only. `took` sees the
+// team, what the entry decoded to, and whether it was the team's first entry.
 template <class Took>
 bool DecodeById(const TeamEntryLayout* layout, std::span<const uint8_t> data, uint32_t offset, uint32_t count,
-                std::span<TeamRecord> teams, Took took) {
+                std::span<TeamRecord> teams, int32_t TeamRecord::*entry_of, Took took) {
   if (!layout || !TableFits(data.size(), offset, count, layout->entry_size)) return false;
   const TeamsById by_id(teams);
   for (uint32_t k = 0; k < count; ++k) {
@@ -53,8 +56,15 @@ bool DecodeById(const TeamEntryLayout* layout, std::span<const uint8_t> data, ui
     const std::ptrdiff_t i = by_id.Find(EntryTeamId(entry));
     if (i < 0) continue;  // no team to store into; the next entry stays aligned
     TeamRecord& t = teams[static_cast<std::size_t>(i)];
-    ReadTeamFields(*layout, entry, t);
-    took(t, static_cast<int32_t>(k));
+    if (t.*entry_of == kNoEntry) {
+      ReadTeamFields(*layout, entry, t);
+      t.*entry_of = static_cast<int32_t>(k);
+      took(t, t, true);
+    } else {
+      TeamRecord later = t;
+      ReadTeamFields(*layout, entry, later);
+      took(t, later, false);
+    }
   }
   return true;
 }
@@ -100,19 +110,20 @@ bool DecodeTeamTable(int edition, std::span<const uint8_t> data, uint32_t offset
 bool DecodeSquadTable(int edition, std::span<const uint8_t> data, uint32_t offset, uint32_t count,
                       std::span<TeamRecord> teams) {
   const int slots = SquadSlotsInFile(edition);
-  return DecodeById(SquadLayout(edition), data, offset, count, teams, [slots](TeamRecord& t, int32_t k) {
-    t.player_count += static_cast<int32_t>(
-        std::count_if(t.player_ids, t.player_ids + slots, [](uint32_t id) { return id != 0; }));
-    if (t.player_ids[0] == 0) t.listed = 0;
-    if (t.squad_entry == kNoEntry) t.squad_entry = k;
-  });
+  // player_count counts the ids of every entry naming the team, so it can pass
+  // the 40 slots; the squad itself is the first entry's.
+  return DecodeById(SquadLayout(edition), data, offset, count, teams, &TeamRecord::squad_entry,
+                    [slots](TeamRecord& t, const TeamRecord& decoded, bool first) {
+                      t.player_count += static_cast<int32_t>(std::count_if(
+                          decoded.player_ids, decoded.player_ids + slots, [](uint32_t id) { return id != 0; }));
+                      if (first && t.player_ids[0] == 0) t.listed = 0;
+                    });
 }
 
 bool DecodeTacticsTable(int edition, std::span<const uint8_t> data, uint32_t offset, uint32_t count,
                         std::span<TeamRecord> teams) {
-  return DecodeById(TacticsLayout(edition), data, offset, count, teams, [](TeamRecord& t, int32_t k) {
-    if (t.tactics_entry == kNoEntry) t.tactics_entry = k;
-  });
+  return DecodeById(TacticsLayout(edition), data, offset, count, teams, &TeamRecord::tactics_entry,
+                    [](TeamRecord&, const TeamRecord&, bool) {});
 }
 
 bool EncodeTeamTable(int edition, std::span<uint8_t> data, uint32_t offset, std::span<const TeamRecord> teams) {

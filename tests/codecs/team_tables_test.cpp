@@ -229,13 +229,17 @@ TEST(TeamTables, ATeamNamedTwiceGetsItsEntriesOnceOnly) {
   }
 }
 
-// A team that two squad entries name decodes both into itself: the later
-// entry's slots, the count of both (which can pass 40), the first entry
-// remembered; a save writes into the first entry only.
+// A team that two squad entries name holds the first entry's squad (the entry
+// a save writes back) and the count of both (which can pass 40); a save writes
+// into the first entry only, so the second keeps its own squad.
 TEST(TeamTables, TwoSquadEntriesForOneTeamAddUpTheirCount) {
   for (const Edition& ed : kEditions) {
     Image im = MakeImage(ed.number, {10, 20}, {10, 10}, {10, 20}, ed.slots);
+    for (int s = 0; s < ed.slots; ++s) PutLE(im.data, im.PlayerIdAt(1, s), 7000 + s, 4);
     std::vector<TeamRecord> teams = Open(im);
+    for (int s = 0; s < ed.slots; ++s) {
+      ASSERT_EQ(teams[0].player_ids[s], GetLE(im.data, im.PlayerIdAt(0, s), 4)) << ed.number << " slot " << s;
+    }
     EXPECT_EQ(teams[0].player_count, 2 * ed.slots) << ed.number;
     EXPECT_EQ(SquadSlotsToWalk(teams[0]), 40) << ed.number;
     EXPECT_EQ(teams[0].squad_entry, 0) << ed.number;
