@@ -1,0 +1,261 @@
+// zemedit: the headless face of the editor's core. Opens, inspects, converts
+// and saves EDIT files through exactly the code the editor window uses.
+//
+// Exit status: 0 success; 1 a file could not be opened, read, decrypted,
+// decoded or written (stderr names the numeric failure code); 2 usage error.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "cli/json_dump.h"
+#include "editfile/crypter_binding.h"
+#include "editfile/decode_image.h"
+#include "editfile/edition_layout.h"
+#include "editfile/file_io.h"
+#include "editfile/load_error.h"
+#include "editfile/open_save.h"
+#include "editfile/sample_file.h"
+#include "model/editor_state.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace zem {
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+#ifdef _WIN32
+constexpr const char* kLibraryName = "libpesXcrypter.dll";
+#else
+constexpr const char* kLibraryName = "libpesXcrypter.so";
+#endif
+
+fs::path ProgramFolder() {
+#ifdef _WIN32
+  wchar_t buf[MAX_PATH * 4];
+  const DWORD n = GetModuleFileNameW(nullptr, buf, static_cast<DWORD>(std::size(buf)));
+  if (n == 0 || n >= std::size(buf)) return {};
+  return fs::path(buf).parent_path();
+#else
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : exe.parent_path();
+#endif
+}
+
+// --crypter, else lib/<library> under the working folder, else beside the program.
+fs::path CrypterPath(const std::string& option) {
+  if (!option.empty()) return fs::absolute(option);
+  std::error_code ec;
+  const fs::path here = DefaultCrypterPath();
+  if (fs::exists(here, ec)) return here;
+  const fs::path beside = ProgramFolder() / "lib" / kLibraryName;
+  if (fs::exists(beside, ec)) return beside;
+  return here;
+}
+
+int Report(const LoadError& e) {
+  std::fprintf(stderr, "zemedit: failure code %d: %s%s%s\n", e.code(), DescribeLoadError(e.kind),
+               e.detail.empty() ? "" : ": ", e.detail.c_str());
+  return kFailed;
+}
+
+int Report(CrypterFailure f, LoadErrorKind kind) { return Report(LoadError{kind, DescribeCrypterFailure(f)}); }
+
+struct Common {
+  int edition = 0;
+  std::string crypter;
+};
+
+// Binds the crypter library; prints its message on failure.
+bool Bind(const Common& c, CrypterLibrary& lib) {
+  if (auto message = BindCrypter(CrypterPath(c.crypter), lib)) {
+    std::fprintf(stderr, "zemedit: %s (%s)\n", message->c_str(), CrypterPath(c.crypter).string().c_str());
+    return false;
+  }
+  return true;
+}
+
+int Open(const Common& c, CrypterLibrary& lib, EditorState& st, const std::string& file) {
+  if (!Bind(c, lib)) return Report(LoadError{LoadErrorKind::CrypterFault, "the crypter library is not loaded"});
+  st.crypter = &lib;
+  if (auto e = OpenEditFile(st, file, c.edition)) return Report(*e);
+  return kOk;
+}
+
+int WriteOut(const fs::path& out, std::span<const uint8_t> bytes) {
+  if (const FileIoError e = WriteFileReplacing(out, bytes); e != FileIoError::None) {
+    return Report(LoadError{LoadErrorKind::WriteFailed, std::string(Describe(e)) + ": " + out.string()});
+  }
+  return kOk;
+}
+
+int Info(const Common& c, const std::string& file) {
+  CrypterLibrary lib;
+  EditorState st;
+  if (const int r = Open(c, lib, st, file); r != kOk) return r;
+  const EditionLayout& l = *LayoutOf(c.edition);
+  std::error_code ec;
+  std::printf("edition PES%d\n", c.edition);
+  std::printf("file %s (%llu bytes)\n", file.c_str(), static_cast<unsigned long long>(fs::file_size(file, ec)));
+  std::printf("decrypted %zu bytes%s\n", st.data.size(),
+              st.session.Data().length ? "" : " (length not reported by the crypter library)");
+  std::printf("players %zu (room %u)\n", st.players.size(), l.player_room);
+  std::printf("teams %zu\n", st.teams.size());
+  std::printf("%-10s %10s %6s %8s %10s\n", "table", "offset", "entry", "entries", "bytes");
+  auto row = [](const char* name, const TableSpec& t, std::size_t n) {
+    if (t.entry_size == 0) return;
+    std::printf("%-10s %10u %6u %8zu %10llu\n", name, t.offset, t.entry_size, n,
+                static_cast<unsigned long long>(uint64_t{t.entry_size} * n));
+  };
+  row("players", l.players, st.players.size());
+  row("appearance", l.appearance, st.players.size());
+  row("teams", l.teams, st.teams.size());
+  row("squads", l.squads, st.teams.size());
+  row("tactics", l.tactics, st.teams.size());
+  return kOk;
+}
+
+int Dump(const Common& c, const std::string& file) {
+  CrypterLibrary lib;
+  EditorState st;
+  if (const int r = Open(c, lib, st, file); r != kOk) return r;
+  std::cout << DatabaseToJson(c.edition, st.players, st.teams).dump(1) << '\n';
+  return std::cout.good() ? kOk : kFailed;
+}
+
+int Decrypt(const Common& c, const std::string& file, const std::string& out) {
+  CrypterLibrary lib;
+  if (!Bind(c, lib)) return Report(LoadError{LoadErrorKind::CrypterFault, "the crypter library is not loaded"});
+  std::vector<uint8_t> bytes;
+  if (const FileIoError e = ReadWholeFile(file, kMaxEditFileSize, bytes); e != FileIoError::None) {
+    return Report(LoadError{LoadErrorKind::FileUnreadable, std::string(Describe(e)) + ": " + file});
+  }
+  const CrypterResult<std::vector<uint8_t>> plain = DecryptImage(lib, c.edition, std::move(bytes));
+  if (!plain.ok()) return Report(*plain.failure, LoadErrorKind::DecryptFailed);
+  return WriteOut(out, plain.value);
+}
+
+int Encrypt(const Common& c, const std::string& in, const std::string& out) {
+  CrypterLibrary lib;
+  if (!Bind(c, lib)) return Report(LoadError{LoadErrorKind::CrypterFault, "the crypter library is not loaded"});
+  std::vector<uint8_t> image;
+  if (const FileIoError e = ReadWholeFile(in, kMaxEditFileSize, image); e != FileIoError::None) {
+    return Report(LoadError{LoadErrorKind::FileUnreadable, std::string(Describe(e)) + ": " + in});
+  }
+  const CrypterResult<std::vector<uint8_t>> sealed = EncryptImage(lib, c.edition, image);
+  if (!sealed.ok()) return Report(*sealed.failure, LoadErrorKind::EncryptFailed);
+  return WriteOut(out, sealed.value);
+}
+
+int Resave(const Common& c, const std::string& file, const std::string& out, bool all) {
+  CrypterLibrary lib;
+  EditorState st;
+  if (const int r = Open(c, lib, st, file); r != kOk) return r;
+  if (all) {
+    for (PlayerRecord& p : st.players) p.changed = 1;
+    for (TeamRecord& t : st.teams) t.changed = 1;
+  }
+  const SaveOutcome outcome = SaveWithBackup(st, out);
+  if (outcome.backup) {
+    std::fprintf(stderr, "zemedit: warning: failure code %d: %s: %s\n", outcome.backup->code(),
+                 DescribeLoadError(outcome.backup->kind), outcome.backup->detail.c_str());
+  }
+  return outcome.save ? Report(*outcome.save) : kOk;
+}
+
+int Sample(const Common& c, const std::string& out, int players, int teams, uint32_t seed) {
+  CrypterLibrary lib;
+  if (!Bind(c, lib)) return Report(LoadError{LoadErrorKind::CrypterFault, "the crypter library is not loaded"});
+  SampleOptions options;
+  options.edition = c.edition;
+  options.players = players;
+  options.teams = teams;
+  options.seed = seed;
+  const std::vector<uint8_t> image = BuildDecryptedImage(c.edition, MakeSampleRecords(options));
+  if (image.empty()) return Report(LoadError{LoadErrorKind::EncodeFailed, "the sample does not fit the layout"});
+  const CrypterResult<std::vector<uint8_t>> sealed = EncryptImage(lib, c.edition, image);
+  if (!sealed.ok()) return Report(*sealed.failure, LoadErrorKind::EncryptFailed);
+  return WriteOut(out, sealed.value);
+}
+
+int Main(int argc, char** argv) {
+  CLI::App app{"zemedit: open, inspect, convert and save PES16-PES21 EDIT files"};
+  app.require_subcommand(1);
+  Common common;
+  auto add_common = [&](CLI::App* sub) {
+    sub->add_option("--edition", common.edition, "edition of the file, 16 to 21")
+        ->required()
+        ->check(CLI::Range(kFirstEdition, kLastEdition));
+    sub->add_option("--crypter", common.crypter,
+                    std::string("the crypter library (default: lib/") + kLibraryName +
+                        " under the working folder, then beside the program)");
+  };
+  std::string file, out, in;
+  bool all = false;
+  int players = 0, teams = 8;
+  uint32_t seed = 1;
+
+  CLI::App* info = app.add_subcommand("info", "counts, table offsets and sizes, as text");
+  add_common(info);
+  info->add_option("FILE", file, "EDIT file")->required();
+  CLI::App* dump = app.add_subcommand("dump", "every player and team record as JSON on stdout");
+  add_common(dump);
+  dump->add_option("FILE", file, "EDIT file")->required();
+  CLI::App* decrypt = app.add_subcommand("decrypt", "write the decrypted bytes");
+  add_common(decrypt);
+  decrypt->add_option("FILE", file, "EDIT file")->required();
+  decrypt->add_option("OUT", out, "output file")->required();
+  CLI::App* encrypt = app.add_subcommand("encrypt", "encrypt decrypted bytes into an EDIT file");
+  add_common(encrypt);
+  encrypt->add_option("IN", in, "decrypted bytes")->required();
+  encrypt->add_option("OUT", out, "EDIT file to write")->required();
+  CLI::App* resave = app.add_subcommand("resave", "open and save to OUT");
+  add_common(resave);
+  resave->add_option("FILE", file, "EDIT file")->required();
+  resave->add_option("OUT", out, "EDIT file to write")->required();
+  resave->add_flag("--all", all, "mark every player and team changed first");
+  CLI::App* sample = app.add_subcommand("sample", "write a sample EDIT file");
+  add_common(sample);
+  sample->add_option("OUT", out, "EDIT file to write")->required();
+  sample->add_option("--players", players, "number of players (default: the squads and a few more)")
+      ->check(CLI::NonNegativeNumber);
+  sample->add_option("--teams", teams, "number of teams")->check(CLI::NonNegativeNumber);
+  sample->add_option("--seed", seed, "seed of the random choices");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int code = app.exit(e);  // prints the help or the error
+    return code == 0 ? kOk : kUsage;
+  }
+  if (*info) return Info(common, file);
+  if (*dump) return Dump(common, file);
+  if (*decrypt) return Decrypt(common, file, out);
+  if (*encrypt) return Encrypt(common, in, out);
+  if (*resave) return Resave(common, file, out, all);
+  if (*sample) return Sample(common, out, players, teams, seed);
+  return kUsage;
+}
+
+}  // namespace
+}  // namespace zem
+
+int main(int argc, char** argv) {
+  try {
+    return zem::Main(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zemedit: %s\n", e.what());
+    return 1;
+  }
+}
