@@ -1,0 +1,132 @@
+#include "editfile/open_save.h"
+
+#include <string>
+
+#include "editfile/decode_image.h"
+#include "editfile/edition_layout.h"
+#include "editfile/file_io.h"
+
+namespace zem {
+namespace {
+
+LoadError Fail(LoadErrorKind kind, std::string detail) { return LoadError{kind, std::move(detail)}; }
+
+LoadError FromCrypter(CrypterFailure f) {
+  switch (f) {
+    case CrypterFailure::NullDescriptor: return Fail(LoadErrorKind::NoDescriptor, DescribeCrypterFailure(f));
+    case CrypterFailure::KeyNotFound: return Fail(LoadErrorKind::KeyNotFound, DescribeCrypterFailure(f));
+    case CrypterFailure::NullData: return Fail(LoadErrorKind::DecryptFailed, DescribeCrypterFailure(f));
+    case CrypterFailure::InputTooLarge: return Fail(LoadErrorKind::FileTooLarge, DescribeCrypterFailure(f));
+    case CrypterFailure::EmptyEncryptResult: return Fail(LoadErrorKind::EncryptFailed, DescribeCrypterFailure(f));
+    case CrypterFailure::LibraryException:
+    case CrypterFailure::Unsupported: break;
+  }
+  return Fail(LoadErrorKind::CrypterFault, DescribeCrypterFailure(f));
+}
+
+LoadError FromFileIo(LoadErrorKind kind, FileIoError e, const std::filesystem::path& path) {
+  return Fail(kind, std::string(Describe(e)) + ": " + path.string());
+}
+
+// The decrypted bytes as a span. A library that cannot tell their length is
+// trusted to hold what the layout needs for the counts it stores.
+std::optional<LoadError> ReachData(EditorState& st, const EditionLayout& layout) {
+  const DecryptedData d = st.session.Data();
+  if (d.data == nullptr) return Fail(LoadErrorKind::DecryptFailed, "no decrypted data");
+  if (d.length) {
+    st.data = std::span<uint8_t>(d.data, *d.length);
+    return std::nullopt;
+  }
+  const uint32_t count_end = std::max(layout.player_count_offset, layout.team_count_offset) + 2;
+  const uint8_t* p = d.data;
+  const uint64_t players = p[layout.player_count_offset] | p[layout.player_count_offset + 1] << 8;
+  const uint64_t teams = p[layout.team_count_offset] | p[layout.team_count_offset + 1] << 8;
+  if (players > layout.player_room) {
+    return Fail(LoadErrorKind::CountBeyondRoom, "player count " + std::to_string(players) + " exceeds the room");
+  }
+  uint64_t need = std::max<uint64_t>(count_end, layout.tactics.offset + teams * layout.tactics.entry_size);
+  if (teams == 0) need = std::max<uint64_t>(need, layout.players.offset + players * layout.players.entry_size);
+  st.data = std::span<uint8_t>(d.data, static_cast<std::size_t>(need));
+  return std::nullopt;
+}
+
+std::optional<LoadError> Open(EditorState& st, const std::filesystem::path& path, const EditionLayout& layout) {
+  if (st.crypter == nullptr) return Fail(LoadErrorKind::NoDescriptor, "no crypter library is bound");
+  if (auto f = st.session.Open(*st.crypter, layout.edition)) return FromCrypter(*f);
+
+  std::vector<uint8_t> file;
+  if (const FileIoError e = ReadWholeFile(path, kMaxEditFileSize, file); e != FileIoError::None) {
+    return FromFileIo(e == FileIoError::TooLarge     ? LoadErrorKind::FileTooLarge
+                      : e == FileIoError::OutOfMemory ? LoadErrorKind::OutOfMemory
+                                                      : LoadErrorKind::FileUnreadable,
+                      e, path);
+  }
+  if (auto f = st.session.Decrypt(std::move(file))) return FromCrypter(*f);
+  if (auto e = ReachData(st, layout)) return e;
+
+  DecodedDatabase db;
+  if (auto e = DecodeImage(layout, st.data, db)) return e;
+  st.players = std::move(db.players);
+  st.teams = std::move(db.teams);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<LoadError> OpenEditFile(EditorState& st, const std::filesystem::path& path, int edition) {
+  ReleaseFile(st);
+  st.edition = edition;
+  const EditionLayout* layout = LayoutOf(edition);
+  if (layout == nullptr) return Fail(LoadErrorKind::UnknownEdition, "edition " + std::to_string(edition));
+  std::optional<LoadError> e;
+  try {
+    e = Open(st, path, *layout);
+  } catch (const std::bad_alloc&) {
+    e = Fail(LoadErrorKind::OutOfMemory, "not enough memory for the file");
+  }
+  if (e) ReleaseFile(st);
+  return e;
+}
+
+std::optional<LoadError> SaveEditFile(EditorState& st, const std::filesystem::path& path) {
+  if (!FileIsOpen(st)) return Fail(LoadErrorKind::NoFileOpen, "");
+  const EditionLayout* layout = LayoutOf(st.edition);
+  if (layout == nullptr) return Fail(LoadErrorKind::UnknownEdition, "edition " + std::to_string(st.edition));
+  if (auto e = EncodeImage(*layout, st.data, st.players, st.teams)) return e;
+  const CrypterResult<std::span<const uint8_t>> encrypted = st.session.Encrypt();
+  if (!encrypted.ok()) {
+    LoadError e = FromCrypter(*encrypted.failure);
+    if (e.kind == LoadErrorKind::DecryptFailed) e.kind = LoadErrorKind::EncryptFailed;
+    return e;
+  }
+  if (encrypted.value.empty()) return Fail(LoadErrorKind::EncryptFailed, "the crypter library returned no bytes");
+  if (const FileIoError e = WriteFileReplacing(path, encrypted.value); e != FileIoError::None) {
+    return FromFileIo(LoadErrorKind::WriteFailed, e, path);
+  }
+  return std::nullopt;
+}
+
+std::filesystem::path BackupPathOf(const std::filesystem::path& path) {
+  std::filesystem::path backup = path;
+  backup += ".BACKUP";
+  return backup;
+}
+
+SaveOutcome SaveWithBackup(EditorState& st, const std::filesystem::path& path) {
+  SaveOutcome outcome;
+  std::error_code ec;
+  if (FileIsOpen(st) && st.backupPending && std::filesystem::exists(path, ec)) {
+    std::vector<uint8_t> old;
+    FileIoError e = ReadWholeFile(path, kMaxEditFileSize, old);
+    if (e == FileIoError::None) e = WriteFileReplacing(BackupPathOf(path), old);
+    if (e == FileIoError::None) {
+      st.backupPending = false;
+    } else {
+      outcome.backup = FromFileIo(LoadErrorKind::BackupFailed, e, BackupPathOf(path));
+    }
+  }
+  outcome.save = SaveEditFile(st, path);
+  return outcome;
+}
+
+}  // namespace zem

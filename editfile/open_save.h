@@ -1,0 +1,42 @@
+// Opening an EDIT file into the editor state and saving it back: the steps that
+// need no window. The window adds its dialogs, the page adjustments and the
+// list and combo around these.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "editfile/load_error.h"
+#include "model/editor_state.h"
+
+namespace zem {
+
+// Files above this size are refused before anything is allocated for them.
+inline constexpr uint64_t kMaxEditFileSize = uint64_t{256} << 20;
+
+// Releases the open file, sets the edition, creates the edition's descriptor,
+// reads and decrypts the file, checks every table against its room, the next
+// table and the decrypted data, decodes all tables and links the players to
+// their squads. On failure the state is released (no file open) and the
+// failure returned; `edition` keeps the requested value.
+std::optional<LoadError> OpenEditFile(EditorState& st, const std::filesystem::path& path, int edition);
+
+// Encodes every changed record over its own entry of the decrypted data,
+// encrypts the data and writes it to `path` through a temporary file that
+// replaces the target only when all bytes are on disk. On failure the file at
+// `path` is as it was.
+std::optional<LoadError> SaveEditFile(EditorState& st, const std::filesystem::path& path);
+
+struct SaveOutcome {
+  std::optional<LoadError> backup;  // the backup copy failed (the save went on)
+  std::optional<LoadError> save;    // the save failed; the old file is intact
+};
+
+// The save command without its dialog: when `path` exists and a backup is due,
+// copies it to `path` + ".BACKUP" first (clearing backupPending only when the
+// copy is made), then saves.
+SaveOutcome SaveWithBackup(EditorState& st, const std::filesystem::path& path);
+
+std::filesystem::path BackupPathOf(const std::filesystem::path& path);
+
+}  // namespace zem
