@@ -1,0 +1,102 @@
+#include "crypter/edit_image.h"
+
+#include <cstring>
+
+#include "crypter/poly1305.h"
+
+namespace pesx {
+namespace {
+
+constexpr uint8_t kMagic[4] = {'Z', 'E', 'M', 'C'};
+// Encrypting and authenticating run over the image in slices of this size, so
+// that a slice is still in the cache when the second pass over it runs.
+constexpr std::size_t kSlice = 16 * 1024;
+static_assert(kSlice % 64 == 0, "slices start at block boundaries");
+
+uint32_t Load32(const uint8_t* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+void Store32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+void Store64(uint8_t* p, uint64_t v) {
+  for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// The authenticator's one-time key: the first 32 bytes of key stream block 0.
+Poly1305 StartTag(const ChaChaKey& key, const ChaChaNonce& nonce, const uint8_t header[kHeaderSize]) {
+  uint8_t block0[64];
+  ChaChaBlockBytes(key, 0, nonce, block0);
+  Poly1305 mac(block0);
+  mac.Update(header, kHeaderSize);
+  mac.PadToBlock();
+  return mac;
+}
+
+void FinishTag(Poly1305& mac, uint64_t image_size, uint8_t tag[kTagSize]) {
+  mac.PadToBlock();
+  uint8_t lengths[16];
+  Store64(lengths, kHeaderSize);
+  Store64(lengths + 8, image_size);
+  mac.Update(lengths, sizeof lengths);
+  mac.Final(tag);
+}
+
+}  // namespace
+
+void SealImage(const ChaChaKey& key, int edition, const uint8_t nonce[12], std::span<const uint8_t> image,
+               uint8_t* out) {
+  uint8_t* header = out;
+  std::memcpy(header, kMagic, 4);
+  header[4] = kFormatVersion;
+  header[5] = static_cast<uint8_t>(edition);
+  header[6] = 0;
+  header[7] = 0;
+  Store32(header + 8, static_cast<uint32_t>(image.size()));
+  std::memcpy(header + 12, nonce, 12);
+
+  const ChaChaNonce n = ChaChaNonceFromBytes(nonce);
+  Poly1305 mac = StartTag(key, n, header);
+  uint8_t* body = out + kHeaderSize;
+  for (std::size_t at = 0; at < image.size(); at += kSlice) {
+    const std::size_t len = image.size() - at < kSlice ? image.size() - at : kSlice;
+    ChaChaXor(key, n, static_cast<uint32_t>(1 + at / 64), image.data() + at, body + at, len);
+    mac.Update(body + at, len);
+  }
+  FinishTag(mac, image.size(), body + image.size());
+}
+
+OpenStatus ReadHeader(std::span<const uint8_t> file, int edition, uint32_t& image_size) {
+  image_size = 0;
+  if (file.size() < kFileOverhead) return OpenStatus::TooShort;
+  const uint8_t* h = file.data();
+  if (std::memcmp(h, kMagic, 4) != 0 || h[6] != 0 || h[7] != 0) return OpenStatus::NotEditFile;
+  if (h[4] != kFormatVersion) return OpenStatus::UnknownVersion;
+  if (h[5] != edition) return OpenStatus::WrongEdition;
+  const uint32_t n = Load32(h + 8);
+  if (uint64_t{n} + kFileOverhead != file.size()) return OpenStatus::LengthMismatch;
+  image_size = n;
+  return OpenStatus::Ok;
+}
+
+OpenStatus OpenImage(const ChaChaKey& key, int edition, std::span<const uint8_t> file, uint8_t* out) {
+  uint32_t size = 0;
+  const OpenStatus header = ReadHeader(file, edition, size);
+  if (header != OpenStatus::Ok) return header;
+
+  const ChaChaNonce n = ChaChaNonceFromBytes(file.data() + 12);
+  Poly1305 mac = StartTag(key, n, file.data());
+  const uint8_t* body = file.data() + kHeaderSize;
+  for (std::size_t at = 0; at < size; at += kSlice) {
+    const std::size_t len = size - at < kSlice ? size - at : kSlice;
+    mac.Update(body + at, len);
+    ChaChaXor(key, n, static_cast<uint32_t>(1 + at / 64), body + at, out + at, len);
+  }
+  uint8_t tag[kTagSize];
+  FinishTag(mac, size, tag);
+  return TagsEqual(tag, body + size) ? OpenStatus::Ok : OpenStatus::Damaged;
+}
+
+}  // namespace pesx

@@ -1,0 +1,254 @@
+#include "editfile/crypter_binding.h"
+
+#include <limits>
+#include <system_error>
+#include <utility>
+
+namespace zem {
+namespace {
+
+// The eight entry points in the order they are looked up.
+constexpr const char* kEntryPoints[8] = {
+    "createFileDescriptorOld", "createFileDescriptorNew", "destroyFileDescriptorOld", "destroyFileDescriptorNew",
+    "decryptWithKeyOld",       "decryptWithKeyNew",       "encryptWithKeyOld",        "encryptWithKeyNew",
+};
+
+#if defined(_WIN32)
+constexpr char kCrypterFileName[] = "libpesXcrypter.dll";
+#else
+constexpr char kCrypterFileName[] = "libpesXcrypter.so";
+#endif
+
+constexpr uint64_t kMaxLength = std::numeric_limits<uint32_t>::max();
+
+}  // namespace
+
+std::optional<std::string> BindCrypter(const std::filesystem::path& path, CrypterLibrary& lib) {
+  UnbindCrypter(lib);
+  if (!lib.module.Open(path)) return std::string(kCrypterLoadFailedMessage);
+
+  void* found[8];
+  for (int i = 0; i < 8; ++i) {
+    found[i] = lib.module.Symbol(kEntryPoints[i]);
+    if (found[i] == nullptr) {
+      UnbindCrypter(lib);
+      return std::string("Failed to load ") + kEntryPoints[i];
+    }
+  }
+  lib.createFileDescriptorOld = FunctionFromSymbol<crypter_abi::CreateDescriptor>(found[0]);
+  lib.createFileDescriptorNew = FunctionFromSymbol<crypter_abi::CreateDescriptor>(found[1]);
+  lib.destroyFileDescriptorOld = FunctionFromSymbol<crypter_abi::DestroyDescriptor>(found[2]);
+  lib.destroyFileDescriptorNew = FunctionFromSymbol<crypter_abi::DestroyDescriptor>(found[3]);
+  lib.decryptWithKeyOld = FunctionFromSymbol<crypter_abi::Decrypt>(found[4]);
+  lib.decryptWithKeyNew = FunctionFromSymbol<crypter_abi::Decrypt>(found[5]);
+  lib.encryptWithKeyOld = FunctionFromSymbol<crypter_abi::Encrypt>(found[6]);
+  lib.encryptWithKeyNew = FunctionFromSymbol<crypter_abi::Encrypt>(found[7]);
+
+  lib.getDecryptedLength = FunctionFromSymbol<crypter_abi::DecryptedLength>(lib.module.Symbol("getDecryptedLength"));
+  lib.decryptWithKeyBounded =
+      FunctionFromSymbol<crypter_abi::DecryptBounded>(lib.module.Symbol("decryptWithKeyBounded"));
+  lib.setDecryptedData = FunctionFromSymbol<crypter_abi::SetDecryptedData>(lib.module.Symbol("setDecryptedData"));
+  return std::nullopt;
+}
+
+void UnbindCrypter(CrypterLibrary& lib) {
+  lib.module.Close();
+  lib = CrypterLibrary{};
+}
+
+std::filesystem::path DefaultCrypterPath() {
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::current_path(ec);
+  if (ec) folder.clear();
+  std::filesystem::path path = folder / "lib" / kCrypterFileName;
+  return path.make_preferred();
+}
+
+const void* FindKey(const CrypterLibrary& lib, int edition) {
+  if (edition < 16 || edition > 21) return nullptr;
+  const std::string name = "MasterKeyPes" + std::to_string(edition);
+  return lib.module.Symbol(name.c_str());
+}
+
+const char* DescribeCrypterFailure(CrypterFailure failure) {
+  switch (failure) {
+    case CrypterFailure::NullDescriptor: return "the crypter library gave no file descriptor";
+    case CrypterFailure::KeyNotFound: return "the crypter library has no key object for this edition";
+    case CrypterFailure::NullData: return "the file could not be decrypted (another edition, or damaged)";
+    case CrypterFailure::EmptyEncryptResult: return "the crypter library gave no encrypted bytes";
+    case CrypterFailure::LibraryException: return "the crypter library failed with an exception";
+    case CrypterFailure::InputTooLarge: return "the data is too large for the crypter library";
+    case CrypterFailure::Unsupported: return "the crypter library lacks an entry point this needs";
+  }
+  return "unknown crypter failure";
+}
+
+CrypterSession::~CrypterSession() { Close(); }
+
+CrypterSession::CrypterSession(CrypterSession&& other) noexcept
+    : lib_(std::exchange(other.lib_, nullptr)),
+      edition_(std::exchange(other.edition_, 0)),
+      descriptor_(std::exchange(other.descriptor_, nullptr)),
+      key_(std::exchange(other.key_, nullptr)),
+      inputs_(std::move(other.inputs_)) {}
+
+CrypterSession& CrypterSession::operator=(CrypterSession&& other) noexcept {
+  if (this != &other) {
+    Close();
+    lib_ = std::exchange(other.lib_, nullptr);
+    edition_ = std::exchange(other.edition_, 0);
+    descriptor_ = std::exchange(other.descriptor_, nullptr);
+    key_ = std::exchange(other.key_, nullptr);
+    inputs_ = std::move(other.inputs_);
+  }
+  return *this;
+}
+
+std::optional<CrypterFailure> CrypterSession::Open(const CrypterLibrary& lib, int edition) {
+  Close();
+  const bool old_api = UsesOldCrypterApi(edition);
+  const crypter_abi::CreateDescriptor create = old_api ? lib.createFileDescriptorOld : lib.createFileDescriptorNew;
+  if (create == nullptr) return CrypterFailure::NullDescriptor;
+  void* descriptor = nullptr;
+  try {
+    descriptor = create();
+  } catch (...) {
+    return CrypterFailure::LibraryException;
+  }
+  if (descriptor == nullptr) return CrypterFailure::NullDescriptor;
+  lib_ = &lib;
+  edition_ = edition;
+  descriptor_ = descriptor;
+  key_ = FindKey(lib, edition);
+  if (key_ == nullptr) {
+    Close();
+    return CrypterFailure::KeyNotFound;
+  }
+  return std::nullopt;
+}
+
+std::optional<CrypterFailure> CrypterSession::Decrypt(std::vector<uint8_t> file) {
+  if (descriptor_ == nullptr) return CrypterFailure::NullDescriptor;
+  if (file.size() > kMaxLength) return CrypterFailure::InputTooLarge;
+  // Nothing to hand over: no library gets a pointer to an empty buffer.
+  if (file.empty()) return CrypterFailure::NullData;
+  try {
+    if (lib_->decryptWithKeyBounded != nullptr) {
+      const int status =
+          lib_->decryptWithKeyBounded(descriptor_, file.data(), static_cast<uint32_t>(file.size()), key_);
+      if (status != 0) return CrypterFailure::NullData;
+    } else {
+      inputs_.push_back(std::move(file));
+      const crypter_abi::Decrypt decrypt =
+          UsesOldCrypterApi(edition_) ? lib_->decryptWithKeyOld : lib_->decryptWithKeyNew;
+      decrypt(descriptor_, inputs_.back().data(), key_);
+    }
+  } catch (...) {
+    return CrypterFailure::LibraryException;
+  }
+  if (DescriptorData(descriptor_) == nullptr) return CrypterFailure::NullData;
+  return std::nullopt;
+}
+
+std::optional<CrypterFailure> CrypterSession::SetData(std::span<const uint8_t> image) {
+  if (descriptor_ == nullptr) return CrypterFailure::NullDescriptor;
+  if (lib_->setDecryptedData == nullptr) return CrypterFailure::Unsupported;
+  if (image.size() > kMaxLength) return CrypterFailure::InputTooLarge;
+  try {
+    if (lib_->setDecryptedData(descriptor_, image.data(), static_cast<uint32_t>(image.size())) != 0)
+      return CrypterFailure::NullData;
+  } catch (...) {
+    return CrypterFailure::LibraryException;
+  }
+  if (DescriptorData(descriptor_) == nullptr) return CrypterFailure::NullData;
+  return std::nullopt;
+}
+
+DecryptedData CrypterSession::Data() const {
+  DecryptedData d;
+  d.data = DescriptorData(descriptor_);
+  if (d.data == nullptr || lib_->getDecryptedLength == nullptr) return d;
+  try {
+    d.length = lib_->getDecryptedLength(descriptor_);
+  } catch (...) {
+    d.length.reset();
+  }
+  return d;
+}
+
+CrypterResult<std::span<const uint8_t>> CrypterSession::Encrypt() {
+  CrypterResult<std::span<const uint8_t>> r;
+  if (descriptor_ == nullptr) {
+    r.failure = CrypterFailure::NullDescriptor;
+    return r;
+  }
+  if (DescriptorData(descriptor_) == nullptr) {
+    r.failure = CrypterFailure::NullData;
+    return r;
+  }
+  const crypter_abi::Encrypt encrypt = UsesOldCrypterApi(edition_) ? lib_->encryptWithKeyOld : lib_->encryptWithKeyNew;
+  uint32_t length = 0;
+  const uint8_t* bytes = nullptr;
+  try {
+    bytes = encrypt(descriptor_, &length, key_);
+  } catch (...) {
+    r.failure = CrypterFailure::LibraryException;
+    return r;
+  }
+  if (bytes == nullptr || length == 0) {
+    r.failure = CrypterFailure::EmptyEncryptResult;
+    return r;
+  }
+  r.value = std::span<const uint8_t>(bytes, length);
+  return r;
+}
+
+void CrypterSession::Close() {
+  if (descriptor_ != nullptr) {
+    const crypter_abi::DestroyDescriptor destroy =
+        UsesOldCrypterApi(edition_) ? lib_->destroyFileDescriptorOld : lib_->destroyFileDescriptorNew;
+    try {
+      if (destroy != nullptr) destroy(descriptor_);
+    } catch (...) {
+      // The descriptor is gone either way; nothing more can be done with it.
+    }
+  }
+  lib_ = nullptr;
+  edition_ = 0;
+  descriptor_ = nullptr;
+  key_ = nullptr;
+  inputs_.clear();
+}
+
+CrypterResult<std::vector<uint8_t>> EncryptImage(const CrypterLibrary& lib, int edition,
+                                                 std::span<const uint8_t> image) {
+  CrypterResult<std::vector<uint8_t>> r;
+  CrypterSession session;
+  r.failure = session.Open(lib, edition);
+  if (!r.failure) r.failure = session.SetData(image);
+  if (r.failure) return r;
+  const CrypterResult<std::span<const uint8_t>> file = session.Encrypt();
+  if (!file.ok()) {
+    r.failure = file.failure;
+    return r;
+  }
+  r.value.assign(file.value.begin(), file.value.end());
+  return r;
+}
+
+CrypterResult<std::vector<uint8_t>> DecryptImage(const CrypterLibrary& lib, int edition, std::vector<uint8_t> file) {
+  CrypterResult<std::vector<uint8_t>> r;
+  if (lib.getDecryptedLength == nullptr) {
+    r.failure = CrypterFailure::Unsupported;
+    return r;
+  }
+  CrypterSession session;
+  r.failure = session.Open(lib, edition);
+  if (!r.failure) r.failure = session.Decrypt(std::move(file));
+  if (r.failure) return r;
+  const std::span<uint8_t> data = session.Data().bytes();
+  r.value.assign(data.begin(), data.end());
+  return r;
+}
+
+}  // namespace zem
