@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# zemedit's contract: exit status 0 / 1 (with a failure code) / 2, and for
+# every edition sample -> resave (with and without --all) -> decrypt gives the
+# sample's decrypted bytes.
+set -u
+zemedit=$1
+work=$(mktemp -d "${TMPDIR:-/tmp}/zemedit-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+expect() {  # expect STATUS DESCRIPTION -- command...
+  local want=$1 what=$2; shift 3
+  "$@" >out.txt 2>err.txt
+  local got=$?
+  [ "$got" -eq "$want" ] || { fail "$what: exit $got, wanted $want"; cat err.txt; }
+  if [ "$want" -eq 1 ] && ! grep -q "failure code [0-9]" err.txt; then fail "$what: no failure code on stderr"; fi
+}
+
+for e in 16 17 18 19 20 21; do
+  expect 0 "sample $e" -- "$zemedit" sample --edition "$e" "s$e" --teams 4 --seed "$e"
+  expect 0 "resave --all $e" -- "$zemedit" resave --edition "$e" "s$e" "all$e" --all
+  expect 0 "resave $e" -- "$zemedit" resave --edition "$e" "s$e" "none$e"
+  for f in s all none; do
+    expect 0 "decrypt $f$e" -- "$zemedit" decrypt --edition "$e" "$f$e" "$f$e.dec"
+  done
+  cmp -s "s$e.dec" "all$e.dec" || fail "edition $e: resave --all changed the decrypted bytes"
+  cmp -s "s$e.dec" "none$e.dec" || fail "edition $e: resave changed the decrypted bytes"
+  expect 0 "encrypt $e" -- "$zemedit" encrypt --edition "$e" "s$e.dec" "enc$e"
+  expect 0 "decrypt enc$e" -- "$zemedit" decrypt --edition "$e" "enc$e" "enc$e.dec"
+  cmp -s "s$e.dec" "enc$e.dec" || fail "edition $e: encrypt/decrypt changed the bytes"
+  expect 0 "info $e" -- "$zemedit" info --edition "$e" "s$e"
+  grep -q "^players " out.txt || fail "info $e prints no player count"
+  expect 0 "dump $e" -- "$zemedit" dump --edition "$e" "s$e"
+  grep -q "\"edition\": $e" out.txt || fail "dump $e: no edition"
+  if command -v python3 >/dev/null; then
+    python3 - "$e" out.txt <<'PY' || fail "dump $e: JSON does not hold the records"
+import json, sys
+d = json.load(open(sys.argv[2], encoding="utf-8"))
+assert d["edition"] == int(sys.argv[1])
+p, t = d["players"][0], d["teams"][0]
+assert len(p["positions"]) == 13 and len(p["com_styles"]) == 7 and len(p["skills"]) == 41
+for k in ("player_id", "changed", "listed", "team_index", "slot", "name", "shirt_name", "eye_color"):
+    assert k in p, k
+assert len(t["player_ids"]) == 40 and len(t["shirt_numbers"]) == 40
+for k in ("team_id", "manager_id", "stadium_id", "name", "abbr", "player_count", "captain", "color2_g", "listed"):
+    assert k in t, k
+assert any(not q["listed"] for q in d["players"]), "a sample has unlisted players"
+PY
+  fi
+done
+
+# Broken input: exit status 1 with a code, never a crash.
+expect 1 "wrong edition's key" -- "$zemedit" info --edition 20 s21
+head -c 100000 s21 >truncated
+expect 1 "truncated file" -- "$zemedit" dump --edition 21 truncated
+head -c 5000000 /dev/zero >zeros
+expect 1 "file of zeros" -- "$zemedit" info --edition 18 zeros
+expect 1 "missing file" -- "$zemedit" info --edition 18 no-such-file
+cp s20.dec counts.dec
+printf '\xff\xff' | dd of=counts.dec bs=1 seek=96 conv=notrunc status=none   # 65535 players
+expect 0 "encrypt bad counts" -- "$zemedit" encrypt --edition 20 counts.dec counts
+expect 1 "counts beyond the room" -- "$zemedit" resave --edition 20 counts out-counts
+[ -e out-counts ] && fail "a failed open wrote its output"
+cp s17.dec teams.dec
+printf '\xc8\x00' | dd of=teams.dec bs=1 seek=96 conv=notrunc status=none    # 200 teams
+expect 0 "encrypt bad team count" -- "$zemedit" encrypt --edition 17 teams.dec teams
+expect 1 "tables beyond the data" -- "$zemedit" dump --edition 17 teams
+expect 1 "output folder missing" -- "$zemedit" resave --edition 16 s16 no/such/folder/out
+expect 1 "no crypter library" -- "$zemedit" info --edition 16 s16 --crypter ./nothing.so
+
+# Usage.
+expect 2 "no command" -- "$zemedit"
+expect 2 "unknown edition" -- "$zemedit" info --edition 15 s16
+expect 2 "missing argument" -- "$zemedit" decrypt --edition 16 s16
+expect 0 "help" -- "$zemedit" --help
+grep -q "sample" out.txt || fail "help names no commands"
+
+[ "$failures" -eq 0 ] && echo "zemedit: all checks passed"
+exit $((failures > 0))

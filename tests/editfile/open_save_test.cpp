@@ -1,0 +1,311 @@
+#include "editfile/open_save.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+#include "editfile/edition_layout.h"
+#include "editfile/file_io.h"
+#include "editfile/sample_file.h"
+
+#ifdef __linux__
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
+
+namespace zem {
+namespace {
+namespace fs = std::filesystem;
+
+struct TempFolder {
+  fs::path path;
+  TempFolder() {
+    std::random_device rd;
+    path = fs::temp_directory_path() / ("zem-open-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(path);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+std::vector<uint8_t> Read(const fs::path& p) {
+  std::vector<uint8_t> out;
+  EXPECT_EQ(ReadWholeFile(p, kMaxEditFileSize, out), FileIoError::None) << p;
+  return out;
+}
+
+void Write(const fs::path& p, const std::vector<uint8_t>& bytes) {
+  ASSERT_EQ(WriteFileReplacing(p, bytes), FileIoError::None);
+}
+
+// The project's crypter library, bound once for all tests.
+const CrypterLibrary& Library() {
+  static CrypterLibrary lib;
+  static bool bound = [] {
+    auto failure = BindCrypter(DefaultCrypterPath(), lib);
+    EXPECT_FALSE(failure.has_value()) << *failure;
+    return !failure;
+  }();
+  (void)bound;
+  return lib;
+}
+
+std::vector<uint8_t> SampleImage(int edition, int teams = 3) {
+  SampleOptions o;
+  o.edition = edition;
+  o.teams = teams;
+  return BuildDecryptedImage(edition, MakeSampleRecords(o));
+}
+
+std::vector<uint8_t> SampleFile(int edition, const std::vector<uint8_t>& image) {
+  const auto sealed = EncryptImage(Library(), edition, image);
+  EXPECT_TRUE(sealed.ok());
+  return sealed.value;
+}
+
+std::vector<uint8_t> Decrypted(int edition, const fs::path& file) {
+  const auto plain = DecryptImage(Library(), edition, Read(file));
+  EXPECT_TRUE(plain.ok());
+  return plain.value;
+}
+
+class EditFile : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override { st.crypter = &Library(); }
+  EditorState st;
+  TempFolder dir;
+};
+
+TEST_P(EditFile, OpensASampleAndSavesItBackByteForByte) {
+  const int e = GetParam();
+  const auto image = SampleImage(e);
+  Write(dir.path / "EDIT", SampleFile(e, image));
+  ASSERT_FALSE(OpenEditFile(st, dir.path / "EDIT", e).has_value());
+  EXPECT_TRUE(FileIsOpen(st));
+  EXPECT_EQ(st.edition, e);
+  EXPECT_EQ(st.data.size(), image.size());
+  EXPECT_EQ(st.selectedTeam, -1);
+  ASSERT_FALSE(st.players.empty());
+  EXPECT_EQ(st.players[0].team_index, 0);
+
+  // Unchanged: every byte as decrypted. Everything changed: still the same bytes.
+  ASSERT_FALSE(SaveEditFile(st, dir.path / "same").has_value());
+  EXPECT_EQ(Decrypted(e, dir.path / "same"), image);
+  for (auto& p : st.players) p.changed = 1;
+  for (auto& t : st.teams) t.changed = 1;
+  ASSERT_FALSE(SaveEditFile(st, dir.path / "all").has_value());
+  EXPECT_EQ(Decrypted(e, dir.path / "all"), image);
+}
+
+TEST_P(EditFile, AChangedPlayerAndTeamAreTheOnlyBytesThatMove) {
+  const int e = GetParam();
+  const auto image = SampleImage(e);
+  Write(dir.path / "EDIT", SampleFile(e, image));
+  ASSERT_FALSE(OpenEditFile(st, dir.path / "EDIT", e).has_value());
+  st.players[1].finish = static_cast<uint8_t>(st.players[1].finish == 99 ? 98 : 99);
+  st.players[1].changed = 1;
+  st.teams[2].shirt_numbers[0] = 77;
+  st.teams[2].changed = 1;
+  ASSERT_FALSE(SaveEditFile(st, dir.path / "EDIT").has_value());
+
+  EditorState again;
+  again.crypter = &Library();
+  ASSERT_FALSE(OpenEditFile(again, dir.path / "EDIT", e).has_value());
+  EXPECT_EQ(again.players[1].finish, st.players[1].finish);
+  EXPECT_EQ(again.teams[2].shirt_numbers[0], 77);
+  const auto saved = Decrypted(e, dir.path / "EDIT");
+  ASSERT_EQ(saved.size(), image.size());
+  const EditionLayout& l = *LayoutOf(e);
+  auto inside = [](std::size_t at, const TableSpec& t, std::size_t k) {
+    return at >= t.offset + k * t.entry_size && at < t.offset + (k + 1) * t.entry_size;
+  };
+  for (std::size_t at = 0; at < image.size(); ++at) {
+    if (saved[at] == image[at]) continue;
+    EXPECT_TRUE(inside(at, l.players, 1) || inside(at, l.squads, 2)) << "byte " << at << " moved";
+  }
+}
+
+TEST_P(EditFile, BrokenFilesFailWithACodeAndLeaveNoFileOpen) {
+  const int e = GetParam();
+  const auto image = SampleImage(e);
+  const auto good = SampleFile(e, image);
+  const int other = e == 21 ? 16 : e + 1;
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    int edition;
+    LoadErrorKind kind;
+  };
+  std::vector<uint8_t> truncated(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
+  std::vector<uint8_t> flipped = good;
+  flipped[flipped.size() / 3] ^= 0x10;
+  std::vector<uint8_t> counts = image;
+  const EditionLayout& l = *LayoutOf(e);
+  counts[l.player_count_offset] = 0xFF;  // 65535 players: beyond every room
+  counts[l.player_count_offset + 1] = 0xFF;
+  std::vector<uint8_t> teams = image;
+  teams[l.team_count_offset] = 200;  // more teams than the data holds
+  const Case cases[] = {
+      {"another edition's key", good, other, LoadErrorKind::DecryptFailed},
+      {"truncated", truncated, e, LoadErrorKind::DecryptFailed},
+      {"a flipped bit", flipped, e, LoadErrorKind::DecryptFailed},
+      {"zeros", std::vector<uint8_t>(good.size(), 0), e, LoadErrorKind::DecryptFailed},
+      {"empty", {}, e, LoadErrorKind::DecryptFailed},
+      {"counts beyond the room", SampleFile(e, counts), e, LoadErrorKind::CountBeyondRoom},
+      {"tables beyond the data", SampleFile(e, teams), e, LoadErrorKind::TableBeyondData},
+  };
+  for (const Case& c : cases) {
+    Write(dir.path / "bad", c.bytes);
+    const auto failure = OpenEditFile(st, dir.path / "bad", c.edition);
+    ASSERT_TRUE(failure.has_value()) << c.what;
+    EXPECT_EQ(failure->kind, c.kind) << c.what << ": " << failure->detail;
+    EXPECT_FALSE(FileIsOpen(st)) << c.what;
+    EXPECT_TRUE(st.players.empty() && st.teams.empty()) << c.what;
+    EXPECT_EQ(st.edition, c.edition) << c.what;
+  }
+  const auto missing = OpenEditFile(st, dir.path / "no such file", e);
+  ASSERT_TRUE(missing.has_value());
+  EXPECT_EQ(missing->kind, LoadErrorKind::FileUnreadable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, EditFile, ::testing::Range(16, 22),
+                         [](const auto& info) { return "PES" + std::to_string(info.param); });
+
+TEST(SaveWithBackup, BacksUpTheOpenedFileOnceBeforeTheFirstSaveOverIt) {
+  TempFolder dir;
+  EditorState st;
+  st.crypter = &Library();
+  const auto original = SampleFile(20, SampleImage(20));
+  const fs::path edit = dir.path / "EDIT00000000";
+  Write(edit, original);
+  ASSERT_FALSE(OpenEditFile(st, edit, 20).has_value());
+
+  // A save to a new name makes no backup and leaves it due.
+  SaveOutcome o = SaveWithBackup(st, dir.path / "copy");
+  EXPECT_FALSE(o.save || o.backup);
+  EXPECT_FALSE(fs::exists(BackupPathOf(dir.path / "copy")));
+  EXPECT_TRUE(st.backupPending);
+
+  st.players[0].height = 201;
+  st.players[0].changed = 1;
+  o = SaveWithBackup(st, edit);
+  EXPECT_FALSE(o.save || o.backup);
+  EXPECT_EQ(Read(dir.path / "EDIT00000000.BACKUP"), original);
+  EXPECT_FALSE(st.backupPending);
+
+  st.players[0].height = 202;
+  o = SaveWithBackup(st, edit);
+  EXPECT_FALSE(o.save || o.backup);
+  EXPECT_EQ(Read(dir.path / "EDIT00000000.BACKUP"), original) << "the second save leaves the backup alone";
+}
+
+TEST(SaveWithBackup, AFailedBackupIsReportedStaysDueAndTheSaveGoesOn) {
+  TempFolder dir;
+  EditorState st;
+  st.crypter = &Library();
+  const fs::path edit = dir.path / "EDIT";
+  Write(edit, SampleFile(18, SampleImage(18)));
+  ASSERT_FALSE(OpenEditFile(st, edit, 18).has_value());
+  fs::create_directory(BackupPathOf(edit));  // a folder where the backup should go
+  std::ofstream(BackupPathOf(edit) / "keep") << "x";
+  const SaveOutcome o = SaveWithBackup(st, edit);
+  ASSERT_TRUE(o.backup.has_value());
+  EXPECT_EQ(o.backup->kind, LoadErrorKind::BackupFailed);
+  EXPECT_FALSE(o.save.has_value());
+  EXPECT_TRUE(st.backupPending);
+}
+
+TEST(SaveEditFile, AVanishedFolderFailsAndNothingIsWritten) {
+  TempFolder dir;
+  EditorState st;
+  st.crypter = &Library();
+  Write(dir.path / "EDIT", SampleFile(21, SampleImage(21)));
+  ASSERT_FALSE(OpenEditFile(st, dir.path / "EDIT", 21).has_value());
+  const auto e = SaveEditFile(st, dir.path / "gone" / "EDIT");
+  ASSERT_TRUE(e.has_value());
+  EXPECT_EQ(e->kind, LoadErrorKind::WriteFailed);
+  EXPECT_FALSE(fs::exists(dir.path / "gone"));
+
+  ReleaseFile(st);
+  const auto none = SaveEditFile(st, dir.path / "EDIT");
+  ASSERT_TRUE(none.has_value());
+  EXPECT_EQ(none->kind, LoadErrorKind::NoFileOpen);
+}
+
+#ifdef __linux__
+bool SetImmutable(const fs::path& folder, bool on) {
+  if (geteuid() != 0) {
+    fs::permissions(folder, on ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_all);
+    return true;
+  }
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+  ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return ok;
+}
+
+TEST(SaveWithBackup, AReadOnlyFolderLeavesTheOldFileByteIdentical) {
+  TempFolder dir;
+  EditorState st;
+  st.crypter = &Library();
+  const fs::path folder = dir.path / "ro";
+  fs::create_directory(folder);
+  const auto original = SampleFile(19, SampleImage(19));
+  Write(folder / "EDIT", original);
+  ASSERT_FALSE(OpenEditFile(st, folder / "EDIT", 19).has_value());
+  st.players[0].changed = 1;
+  st.players[0].weight = 99;
+  if (!SetImmutable(folder, true)) GTEST_SKIP() << "cannot make a folder read-only here";
+  const SaveOutcome o = SaveWithBackup(st, folder / "EDIT");
+  SetImmutable(folder, false);
+  ASSERT_TRUE(o.save.has_value());
+  EXPECT_EQ(o.save->kind, LoadErrorKind::WriteFailed);
+  ASSERT_TRUE(o.backup.has_value());
+  EXPECT_EQ(Read(folder / "EDIT"), original);
+  EXPECT_FALSE(fs::exists(BackupPathOf(folder / "EDIT")));
+}
+#endif
+
+// A user's library that tells no lengths: the open bounds the tables by what
+// the layout needs, and a save still round-trips.
+TEST(OpenEditFile, WorksWithALibraryThatReportsNoLength) {
+  CrypterLibrary foreign;
+  ASSERT_FALSE(BindCrypter(fs::absolute(ZEM_FOREIGN_CRYPTER), foreign).has_value());
+  TempFolder dir;
+  EditorState st;
+  st.crypter = &foreign;
+  const auto image = SampleImage(20);
+  std::vector<uint8_t> file(5 + image.size());
+  for (int b = 0; b < 4; ++b) file[b] = static_cast<uint8_t>(image.size() >> (8 * b));
+  for (std::size_t i = 0; i < image.size(); ++i) file[5 + i] = image[i] ^ 0x5A;
+  Write(dir.path / "EDIT", file);
+  ASSERT_FALSE(OpenEditFile(st, dir.path / "EDIT", 20).has_value());
+  EXPECT_FALSE(st.session.Data().length.has_value());
+  EXPECT_EQ(st.data.size(), image.size());
+  EXPECT_FALSE(st.players.empty());
+  for (auto& p : st.players) p.changed = 1;
+  ASSERT_FALSE(SaveEditFile(st, dir.path / "saved").has_value());
+  EXPECT_EQ(Read(dir.path / "saved"), file);
+
+  // This library has no old-family descriptor and no PES19 key.
+  auto e = OpenEditFile(st, dir.path / "EDIT", 16);
+  ASSERT_TRUE(e.has_value());
+  EXPECT_EQ(e->kind, LoadErrorKind::NoDescriptor);
+  e = OpenEditFile(st, dir.path / "EDIT", 19);
+  ASSERT_TRUE(e.has_value());
+  EXPECT_EQ(e->kind, LoadErrorKind::KeyNotFound);
+  ReleaseFile(st);
+  UnbindCrypter(foreign);
+}
+
+}  // namespace
+}  // namespace zem
