@@ -153,13 +153,7 @@ void Destroy(PesxFileDescriptor* d) {
   std::free(d);
 }
 
-int Decrypt(PesxFileDescriptor* d, const uint8_t* file, uint32_t length, const void* key) {
-  if (!Alive(d)) return PESX_BAD_ARGUMENT;
-  DropImage(d);
-  const PesxMasterKey* k = KnownKey(key);
-  if (k == nullptr || FamilyOfEdition(k->edition) != d->family) return PESX_BAD_KEY;
-  if (file == nullptr) return PESX_BAD_ARGUMENT;
-
+int OpenInto(PesxFileDescriptor* d, const uint8_t* file, uint32_t length, const PesxMasterKey* k) {
   const std::span<const uint8_t> bytes(file, length);
   const int edition = static_cast<int>(k->edition);
   uint32_t size = 0;
@@ -176,6 +170,24 @@ int Decrypt(PesxFileDescriptor* d, const uint8_t* file, uint32_t length, const v
   d->data = image;
   d->data_size = size;
   return PESX_OK;
+}
+
+int Decrypt(PesxFileDescriptor* d, const uint8_t* file, uint32_t length, const void* key) {
+  if (!Alive(d)) return PESX_BAD_ARGUMENT;
+  // The old image goes in every case, but only after the new one is made: the
+  // file's bytes may be anywhere, even inside it.
+  uint8_t* const old_image = d->data;
+  d->data = nullptr;
+  d->data_size = 0;
+  int status = PESX_BAD_ARGUMENT;
+  const PesxMasterKey* k = KnownKey(key);
+  if (k == nullptr || FamilyOfEdition(k->edition) != d->family) {
+    status = PESX_BAD_KEY;
+  } else if (file != nullptr) {
+    status = OpenInto(d, file, length, k);
+  }
+  std::free(old_image);
+  return status;
 }
 
 const uint8_t* Encrypt(PesxFileDescriptor* d, uintptr_t family, uint32_t* length, const void* key) {

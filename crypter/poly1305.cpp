@@ -34,11 +34,14 @@ Poly1305::Poly1305(const uint8_t key[32]) {
   for (int i = 0; i < 4; ++i) s_[i] = Load32(key + 16 + 4 * i);
 }
 
+// 32 x 32 -> 64-bit products: one multiply instruction on 32-bit targets too.
+inline uint64_t Mul(uint32_t a, uint32_t b) { return uint64_t{a} * b; }
+
 void Poly1305::Blocks(const uint8_t* data, std::size_t blocks, uint32_t high_bit) {
-  const uint64_t r0 = r_[0], r1 = r_[1], r2 = r_[2], r3 = r_[3], r4 = r_[4];
+  const uint32_t r0 = r_[0], r1 = r_[1], r2 = r_[2], r3 = r_[3], r4 = r_[4];
   // Limb products that reach 2^130 or beyond fold back multiplied by 5.
-  const uint64_t s1 = r1 * 5, s2 = r2 * 5, s3 = r3 * 5, s4 = r4 * 5;
-  uint64_t h0 = h_[0], h1 = h_[1], h2 = h_[2], h3 = h_[3], h4 = h_[4];
+  const uint32_t s1 = r1 * 5, s2 = r2 * 5, s3 = r3 * 5, s4 = r4 * 5;
+  uint32_t h0 = h_[0], h1 = h_[1], h2 = h_[2], h3 = h_[3], h4 = h_[4];
   for (; blocks > 0; --blocks, data += 16) {
     uint32_t m[5];
     ToLimbs(Load64(data), Load64(data + 8), m);
@@ -48,30 +51,28 @@ void Poly1305::Blocks(const uint8_t* data, std::size_t blocks, uint32_t high_bit
     h3 += m[3];
     h4 += m[4] | high_bit;
 
-    const uint64_t d0 = h0 * r0 + h1 * s4 + h2 * s3 + h3 * s2 + h4 * s1;
-    uint64_t d1 = h0 * r1 + h1 * r0 + h2 * s4 + h3 * s3 + h4 * s2;
-    uint64_t d2 = h0 * r2 + h1 * r1 + h2 * r0 + h3 * s4 + h4 * s3;
-    uint64_t d3 = h0 * r3 + h1 * r2 + h2 * r1 + h3 * r0 + h4 * s4;
-    uint64_t d4 = h0 * r4 + h1 * r3 + h2 * r2 + h3 * r1 + h4 * r0;
+    const uint64_t d0 = Mul(h0, r0) + Mul(h1, s4) + Mul(h2, s3) + Mul(h3, s2) + Mul(h4, s1);
+    uint64_t d1 = Mul(h0, r1) + Mul(h1, r0) + Mul(h2, s4) + Mul(h3, s3) + Mul(h4, s2);
+    uint64_t d2 = Mul(h0, r2) + Mul(h1, r1) + Mul(h2, r0) + Mul(h3, s4) + Mul(h4, s3);
+    uint64_t d3 = Mul(h0, r3) + Mul(h1, r2) + Mul(h2, r1) + Mul(h3, r0) + Mul(h4, s4);
+    uint64_t d4 = Mul(h0, r4) + Mul(h1, r3) + Mul(h2, r2) + Mul(h3, r1) + Mul(h4, r0);
 
-    h0 = d0 & kLimb;
     d1 += d0 >> 26;
-    h1 = d1 & kLimb;
     d2 += d1 >> 26;
-    h2 = d2 & kLimb;
     d3 += d2 >> 26;
-    h3 = d3 & kLimb;
     d4 += d3 >> 26;
-    h4 = d4 & kLimb;
-    h0 += (d4 >> 26) * 5;
-    h1 += h0 >> 26;
-    h0 &= kLimb;
+    const uint64_t t0 = (d0 & kLimb) + (d4 >> 26) * 5;
+    h0 = static_cast<uint32_t>(t0) & kLimb;
+    h1 = (static_cast<uint32_t>(d1) & kLimb) + static_cast<uint32_t>(t0 >> 26);
+    h2 = static_cast<uint32_t>(d2) & kLimb;
+    h3 = static_cast<uint32_t>(d3) & kLimb;
+    h4 = static_cast<uint32_t>(d4) & kLimb;
   }
-  h_[0] = static_cast<uint32_t>(h0);
-  h_[1] = static_cast<uint32_t>(h1);
-  h_[2] = static_cast<uint32_t>(h2);
-  h_[3] = static_cast<uint32_t>(h3);
-  h_[4] = static_cast<uint32_t>(h4);
+  h_[0] = h0;
+  h_[1] = h1;
+  h_[2] = h2;
+  h_[3] = h3;
+  h_[4] = h4;
 }
 
 void Poly1305::Update(const uint8_t* data, std::size_t n) {

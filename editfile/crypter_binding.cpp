@@ -66,8 +66,10 @@ std::filesystem::path DefaultCrypterPath() {
 
 const void* FindKey(const CrypterLibrary& lib, int edition) {
   if (edition < 16 || edition > 21) return nullptr;
-  const std::string name = "MasterKeyPes" + std::to_string(edition);
-  return lib.module.Symbol(name.c_str());
+  char name[] = "MasterKeyPes00";
+  name[12] = static_cast<char>('0' + edition / 10);
+  name[13] = static_cast<char>('0' + edition % 10);
+  return lib.module.Symbol(name);
 }
 
 const char* DescribeCrypterFailure(CrypterFailure failure) {

@@ -55,7 +55,8 @@ using DecryptBounded = int (*)(void* descriptor, const uint8_t* file, uint32_t l
 using SetDecryptedData = int (*)(void* descriptor, const uint8_t* data, uint32_t length);
 }  // namespace crypter_abi
 
-// The bound library: bound for the whole run, it must outlive every session.
+// The bound library: bound for the whole run. It must outlive every session
+// made with it and stay at its address (sessions keep a pointer to it).
 struct CrypterLibrary {
   DynamicLibrary module;
   // The eight entry points: all set after a successful BindCrypter.

@@ -189,6 +189,21 @@ TEST_F(OwnLibrary, RefusesDamagedFilesWithoutReadingPastThem) {
   EXPECT_EQ(session.Data().data, nullptr);
 }
 
+// The bytes handed to decrypt may lie anywhere, even in the image that the
+// decrypt replaces.
+TEST_F(OwnLibrary, DecryptsAFileHeldInTheImageItReplaces) {
+  const std::vector<uint8_t> image = RandomBytes(5000, 4);
+  const std::vector<uint8_t> file = FileOf(19, image);
+  CrypterSession session;
+  ASSERT_EQ(session.Open(lib_, 19), std::nullopt);
+  ASSERT_EQ(session.SetData(file), std::nullopt);
+  EXPECT_EQ(lib_.decryptWithKeyBounded(session.descriptor(), session.Data().data,
+                                       static_cast<uint32_t>(file.size()), session.key()),
+            PESX_OK);
+  const std::span<uint8_t> data = session.Data().bytes();
+  EXPECT_EQ(std::vector<uint8_t>(data.begin(), data.end()), image);
+}
+
 // The plain decrypt entry points get no length: the library reads nothing
 // and keeps no data (a one-byte buffer shows any read under the sanitizer).
 TEST_F(OwnLibrary, PlainDecryptReadsNothingAndKeepsNoData) {
