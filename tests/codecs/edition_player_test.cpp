@@ -623,6 +623,28 @@ TEST(PlayerText, ANameLongerThanItsFieldIsCutBeforeTheCharacterThatDoesNotFit) {
   }
 }
 
+// A record whose texts fill their arrays without a terminator (as a damaged
+// squad settings block could leave them) is written cut to the field, with a
+// terminator, and nothing outside the fields changes.
+TEST(PlayerText, RecordTextsWithoutTerminatorStayInsideTheirFields) {
+  for (const PlayerTable& t : kPlayerTables) {
+    SCOPED_TRACE(t.name);
+    const PlayerEntryLayout& layout = t.layout();
+    const Bytes before = Filled(layout, 0xEE);
+    Bytes e = before;
+    PlayerRecord r = DecodeWith(layout, e);
+    std::fill(std::begin(r.name), std::end(r.name), u'x');
+    std::fill(std::begin(r.shirt_name), std::end(r.shirt_name), 'Y');
+    EncodeWith(layout, e, r);
+    Bytes expected = before;
+    std::fill_n(expected.begin() + layout.name.offset, layout.name.size - 1, uint8_t{'x'});
+    expected[layout.name.offset + layout.name.size - 1] = 0;
+    std::fill_n(expected.begin() + layout.shirt_name.offset, layout.shirt_name.size - 1, uint8_t{'Y'});
+    expected[layout.shirt_name.offset + layout.shirt_name.size - 1] = 0;
+    EXPECT_EQ(e, expected);
+  }
+}
+
 // ---- The PES16 appearance table ----
 
 TEST(Pes16Appearance, AnEntryOfAnotherPlayerIsNeitherDecodedNorWritten) {
