@@ -86,10 +86,12 @@ bool ReadPlayerEntry(const PlayerEntryLayout& layout, std::span<const uint8_t> d
                      PlayerRecord& r) {
   if (!EntryFits(layout, data.size(), cursor)) return false;
   const std::span<const uint8_t> entry = data.subspan(static_cast<std::size_t>(cursor.pos), layout.entry_size);
-  cursor.pos += layout.entry_size;
-  if (!BelongsTo(layout, entry.data(), r)) return true;
+  if (!BelongsTo(layout, entry.data(), r)) {
+    cursor.pos += layout.entry_size;
+    return true;
+  }
   for (const PackedField& f : layout.fields) {
-    StoreSlot(r, SlotOf(f.field), ReadField(entry.data(), entry.size(), f));
+    StoreSlot(r, f.slot, ReadField(entry.data(), entry.size(), f));
   }
   if (layout.name.size) {
     DecodeUtf8Field(entry.subspan(layout.name.offset, layout.name.size), TextRoom(r.name, layout.name));
@@ -99,6 +101,7 @@ bool ReadPlayerEntry(const PlayerEntryLayout& layout, std::span<const uint8_t> d
                         TextRoom(r.shirt_name, layout.shirt_name));
   }
   if (layout.after_read) layout.after_read(entry, r);
+  cursor.pos += layout.entry_size;
   return true;
 }
 
@@ -109,7 +112,7 @@ bool WritePlayerEntry(const PlayerEntryLayout& layout, std::span<uint8_t> data, 
   if (Writes(layout, r) && BelongsTo(layout, entry.data(), r)) {
     if (layout.before_write) layout.before_write(r);
     for (const PackedField& f : layout.fields) {
-      WriteBitsAt(entry.data() + f.byte, LoadSlot(r, SlotOf(f.field)), f.bit, f.width);
+      WriteBitsAt(entry.data() + f.byte, LoadSlot(r, f.slot), f.bit, f.width);
     }
     if (layout.name.size) {
       const std::span<uint8_t> field = entry.subspan(layout.name.offset, layout.name.size);

@@ -14,10 +14,14 @@ namespace zem {
 // One packed field of an entry: bits `bit` .. `bit + width - 1` counted from
 // byte `byte` of the entry (least significant bit first).
 struct PackedField {
+  constexpr PackedField(PlayerField field, uint16_t byte, uint8_t bit, uint8_t width)
+      : field(field), byte(byte), bit(bit), width(width), slot(SlotOf(field)) {}
+
   PlayerField field;
   uint16_t byte;
   uint8_t bit;
   uint8_t width;
+  PlayerFieldSlot slot;  // where `field` lives in the record, looked up once
 };
 
 // A text field of an entry, `size` bytes with its terminator included (0: the
