@@ -1,0 +1,104 @@
+// Opening and saving a full-size PES21 file (30,000 players, as many teams as
+// the squad table has room for) against one memcpy of its decrypted bytes.
+// Run from the folder that holds lib/libpesXcrypter.so (the bench build folder).
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include "editfile/decode_image.h"
+#include "editfile/file_io.h"
+#include "editfile/open_save.h"
+#include "editfile/sample_file.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct FullFile {
+  zem::CrypterLibrary lib;
+  std::vector<uint8_t> image;
+  fs::path path;
+  bool ok = false;
+
+  FullFile() {
+    if (auto failure = zem::BindCrypter(zem::DefaultCrypterPath(), lib)) return;
+    zem::SampleOptions o;
+    o.edition = 21;
+    o.players = 30000;
+    o.teams = 766;
+    image = zem::BuildDecryptedImage(21, zem::MakeSampleRecords(o));
+    const auto sealed = zem::EncryptImage(lib, 21, image);
+    if (!sealed.ok()) return;
+    path = fs::temp_directory_path() / ("zem-bench-" + std::to_string(std::random_device{}()));
+    ok = zem::WriteFileReplacing(path, sealed.value) == zem::FileIoError::None;
+  }
+  ~FullFile() {
+    std::error_code ec;
+    fs::remove(path, ec);
+  }
+};
+
+FullFile& File() {
+  static FullFile f;
+  return f;
+}
+
+void BM_OpenFullPes21(benchmark::State& state) {
+  FullFile& f = File();
+  if (!f.ok) return state.SkipWithError("no crypter library in lib/ or the sample could not be written");
+  zem::EditorState st;
+  st.crypter = &f.lib;
+  for (auto _ : state) {
+    if (zem::OpenEditFile(st, f.path, 21)) return state.SkipWithError("open failed");
+    benchmark::DoNotOptimize(st.players.data());
+  }
+  state.counters["players"] = static_cast<double>(st.players.size());
+  state.counters["teams"] = static_cast<double>(st.teams.size());
+}
+BENCHMARK(BM_OpenFullPes21)->Unit(benchmark::kMillisecond);
+
+void BM_SaveFullPes21AllChanged(benchmark::State& state) {
+  FullFile& f = File();
+  if (!f.ok) return state.SkipWithError("no crypter library in lib/ or the sample could not be written");
+  zem::EditorState st;
+  st.crypter = &f.lib;
+  if (zem::OpenEditFile(st, f.path, 21)) return state.SkipWithError("open failed");
+  for (auto& p : st.players) p.changed = 1;
+  for (auto& t : st.teams) t.changed = 1;
+  const fs::path out = f.path.string() + ".out";
+  for (auto _ : state) {
+    if (zem::SaveEditFile(st, out)) return state.SkipWithError("save failed");
+  }
+  std::error_code ec;
+  fs::remove(out, ec);
+}
+BENCHMARK(BM_SaveFullPes21AllChanged)->Unit(benchmark::kMillisecond);
+
+void BM_LinkFullPes21(benchmark::State& state) {
+  FullFile& f = File();
+  if (!f.ok) return state.SkipWithError("no sample");
+  zem::DecodedDatabase db;
+  if (zem::DecodeImage(*zem::LayoutOf(21), f.image, db)) return state.SkipWithError("decode failed");
+  for (auto _ : state) {
+    zem::LinkPlayersToTeams(db.players, db.teams);
+    benchmark::DoNotOptimize(db.players.data());
+  }
+}
+BENCHMARK(BM_LinkFullPes21)->Unit(benchmark::kMillisecond);
+
+void BM_MemcpyFullPes21Image(benchmark::State& state) {
+  FullFile& f = File();
+  std::vector<uint8_t> copy(f.image.size());
+  for (auto _ : state) {
+    std::memcpy(copy.data(), f.image.data(), f.image.size());
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.image.size()));
+}
+BENCHMARK(BM_MemcpyFullPes21Image)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
