@@ -1,4 +1,5 @@
 #include "ui/shell.h"
+#include "ui/window_state.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,8 @@ std::wstring TitleOf(HWND w) {
 TEST(MainWindow, HasItsClassTitleAndOuterSize) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   ASSERT_TRUE(RegisterMainWindowClass(instance));
-  HWND w = CreateMainWindow(instance);
+  App app;
+  HWND w = CreateMainWindow(app, instance);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(ClassOf(w), L"zem_app");
   EXPECT_EQ(TitleOf(w), L"Orvel 5 V 1.3 Editor Edition");
