@@ -10,15 +10,28 @@
 namespace zem {
 namespace {
 
-constexpr UINT_PTR kSubclassId = 0x7a656d;  // one subclass per control
+// A behaviour subclasses its control the classic way: its data in the
+// control's GWLP_USERDATA, the control's own procedure kept beside it. Every
+// message of the control passes here, so this must be cheap: the common
+// controls' subclass helpers look their data up as a window property for
+// every message, which makes moving and painting several times slower.
+// The property below only marks the control as having a behaviour.
+constexpr wchar_t kBehaviourProperty[] = L"zem.behaviour";
 
 struct BehaviourData {
   App* app;
   Behaviour behaviour;
   RECT design;  // ControlDesignRect
+  WNDPROC own;  // the control's procedure
 };
 
-LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref);
+LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp);
+
+BehaviourData& DataOf(HWND w) { return *reinterpret_cast<BehaviourData*>(GetWindowLongPtrW(w, GWLP_USERDATA)); }
+
+LRESULT Own(const BehaviourData& d, HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  return CallWindowProcW(d.own, w, m, wp, lp);
+}
 
 bool KeyDown(int key) { return GetKeyState(key) < 0; }
 
@@ -33,11 +46,19 @@ RECT RectInParent(HWND control, Behaviour behaviour) {
   return r;
 }
 
+// Moving a window and giving it a font are what make a re-layout slow; a
+// control that is already in place with the font is left alone.
 void Relayout(const BehaviourData& d, HWND w, float s) {
   RECT r = ScaleDesignRect(d.design, s);
   if (GetParent(w) == d.app->window.mainWindow) OffsetRect(&r, -d.app->window.scrollOffset, 0);
-  SetWindowPos(w, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE | SWP_NOZORDER);
-  SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(d.app->window.uiFont), FALSE);
+  const RECT now = RectInParent(w, d.behaviour);
+  if (!EqualRect(&now, &r)) {
+    SetWindowPos(w, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE | SWP_NOZORDER);
+  }
+  HFONT font = d.app->window.uiFont;
+  if (reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)) != font) {
+    SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  }
 }
 
 void FitColumn(HWND list) {
@@ -61,7 +82,7 @@ LRESULT OnKeyDown(BehaviourData& d, HWND w, WPARAM wp, LPARAM lp) {
     case KeyExtra::TrimSquad: app.actions.trimSquad(app); break;
     case KeyExtra::None: break;
   }
-  return route.ownHandling ? DefSubclassProc(w, WM_KEYDOWN, wp, lp) : 0;
+  return route.ownHandling ? Own(d, w, WM_KEYDOWN, wp, lp) : 0;
 }
 
 // The appearance and team pages: their buttons, swatches and colour edits.
@@ -92,8 +113,17 @@ HBRUSH OnPageButtonColour(BehaviourData& d, WPARAM wp, LPARAM lp) {
   return d.app->actions.swatchBrush(*d.app, id, reinterpret_cast<HDC>(wp));
 }
 
-LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
-  BehaviourData& d = *reinterpret_cast<BehaviourData*>(ref);
+LRESULT OnFinalMessage(BehaviourData* d, HWND w, WPARAM wp, LPARAM lp) {
+  SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(d->own));
+  SetWindowLongPtrW(w, GWLP_USERDATA, 0);
+  RemovePropW(w, kBehaviourProperty);
+  const LRESULT result = CallWindowProcW(d->own, w, WM_NCDESTROY, wp, lp);
+  delete d;
+  return result;
+}
+
+LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  BehaviourData& d = DataOf(w);
   switch (m) {
     case kRelayoutMessage:
       if (lp) Relayout(d, w, *reinterpret_cast<const float*>(lp));
@@ -118,13 +148,10 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp, UINT_PTR, D
     case WM_CTLCOLORBTN:
       if (HBRUSH brush = OnPageButtonColour(d, wp, lp)) return reinterpret_cast<LRESULT>(brush);
       break;
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(w, BehaviourProc, kSubclassId);
-      delete &d;
-      break;
+    case WM_NCDESTROY: return OnFinalMessage(&d, w, wp, lp);
     default: break;
   }
-  return DefSubclassProc(w, m, wp, lp);
+  return Own(d, w, m, wp, lp);
 }
 
 BOOL CALLBACK SendRelayout(HWND w, LPARAM scale) {
@@ -140,21 +167,27 @@ BOOL CALLBACK InvalidateOne(HWND w, LPARAM) {
 }  // namespace
 
 void AttachBehaviour(App& app, HWND control, Behaviour behaviour) {
-  auto* d = new BehaviourData{&app, behaviour, RectInParent(control, behaviour)};
-  if (!SetWindowSubclass(control, BehaviourProc, kSubclassId, reinterpret_cast<DWORD_PTR>(d))) delete d;
+  auto* d = new BehaviourData{&app, behaviour, RectInParent(control, behaviour), nullptr};
+  SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(d));
+  SetPropW(control, kBehaviourProperty, d);
+  d->own = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BehaviourProc)));
 }
 
 std::optional<RECT> ControlDesignRect(HWND control) {
-  DWORD_PTR ref = 0;
-  if (!GetWindowSubclass(control, BehaviourProc, kSubclassId, &ref) || !ref) return std::nullopt;
-  return reinterpret_cast<const BehaviourData*>(ref)->design;
+  const auto* d = static_cast<const BehaviourData*>(GetPropW(control, kBehaviourProperty));
+  if (!d) return std::nullopt;
+  return d->design;
 }
 
 void RelayoutAll(App& app, float s) {
-  HWND main = app.window.mainWindow;
-  EnumChildWindows(main, SendRelayout, reinterpret_cast<LPARAM>(&s));
-  EnumChildWindows(main, InvalidateOne, 0);
-  InvalidateRect(main, nullptr, TRUE);
+  WindowState& w = app.window;
+  if (s == w.layoutScale && w.scrollOffset == w.layoutOffset && w.uiFont == w.layoutFont) return;
+  EnumChildWindows(w.mainWindow, SendRelayout, reinterpret_cast<LPARAM>(&s));
+  EnumChildWindows(w.mainWindow, InvalidateOne, 0);
+  InvalidateRect(w.mainWindow, nullptr, TRUE);
+  w.layoutScale = s;
+  w.layoutOffset = w.scrollOffset;
+  w.layoutFont = w.uiFont;
 }
 
 KeyRoute RouteKeyDown(Behaviour behaviour, UINT key, bool ctrl, bool shift) {

@@ -50,6 +50,8 @@ void FitWindowToScreen(const App& app) {
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void OnSize(App& app, UINT type, int width, int height);
+
 void OnCreate(App& app, HWND window) {
   WindowState& w = app.window;
   w.mainWindow = window;
@@ -61,7 +63,13 @@ void OnCreate(App& app, HWND window) {
   w.smallIcon = static_cast<HICON>(LoadImageW(w.instance, MAKEINTRESOURCEW(IDI_APP_SMALL), IMAGE_ICON, 16, 16, 0));
   SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(w.bigIcon));
   SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(w.smallIcon));
-  w.uiFont = CreateUiFont(kFontDesignHeight);
+  // The font's height follows the client height from the start (15 at the
+  // design height), so that the first re-layout need not give every control
+  // a second font.
+  RECT client{};
+  GetClientRect(window, &client);
+  w.uiFontHeight = FontHeightFor(ScaleForClientHeight(client.bottom));
+  w.uiFont = CreateUiFont(w.uiFontHeight);
   w.scrollBar = CreateWindowExW(0, L"SCROLLBAR", nullptr, WS_CHILD | SBS_HORZ, 0, 624, 1102, kScrollBarHeight, window,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdScrollBar)), w.instance, nullptr);
   CreateMainWindowControls(app);
@@ -69,6 +77,11 @@ void OnCreate(App& app, HWND window) {
   CreateAppearancePage(app);
   CreateTeamPage(app);
   FitWindowToScreen(app);
+  // Lay the controls out for the real client size while the window is still
+  // hidden, where moving a control is cheapest; the size message that showing
+  // the window sends then finds everything in place.
+  GetClientRect(window, &client);
+  OnSize(app, SIZE_RESTORED, client.right, client.bottom);
   SetFocus(GetDlgItem(window, kIdTeamCombo));
 }
 
@@ -86,10 +99,14 @@ void OnSize(App& app, UINT type, int width, int height) {
   PlaceScrollBar(app);
   // Minimized: nothing is laid out, and the controls keep the font they have.
   if (type != SIZE_RESTORED && type != SIZE_MAXIMIZED) return;
-  // The new font replaces the old one only once every control has it: the
-  // controls must never hold a deleted font.
-  HFONT old = app.window.uiFont;
-  app.window.uiFont = CreateUiFont(FontHeightFor(s));
+  // A font of a new height replaces the old one, which is deleted only once
+  // every control has the new one: a control must never hold a deleted font.
+  HFONT old = nullptr;
+  if (const int fontHeight = FontHeightFor(s); fontHeight != app.window.uiFontHeight) {
+    old = app.window.uiFont;
+    app.window.uiFont = CreateUiFont(fontHeight);
+    app.window.uiFontHeight = fontHeight;
+  }
 
   HWND bar = app.window.scrollBar;
   SCROLLINFO si{};
@@ -105,6 +122,7 @@ void OnSize(App& app, UINT type, int width, int height) {
   ShowWindow(bar, ScrollBarWanted(width, height) ? SW_SHOW : SW_HIDE);
 
   RelayoutAll(app, s);
+ 
   if (old) DeleteObject(old);
 }
 
@@ -227,6 +245,7 @@ StartResult StartEditor(App& app, HINSTANCE instance, int show) {
     return {nullptr, 1};
   }
   HWND main = CreateMainWindow(app, instance);
+ 
   if (!main) {
     app.seams.releaseCrypter(app);
     ShowStartupError(app, L"Window Creation Failed!");
@@ -234,7 +253,9 @@ StartResult StartEditor(App& app, HINSTANCE instance, int show) {
   }
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   ShowWindow(main, show);
+ 
   UpdateWindow(main);
+ 
   return {main, 0};
 }
 

@@ -28,11 +28,17 @@ struct WindowState {
   HWND setStatsDialog = nullptr;
   HWND bumpStatsDialog = nullptr;
   HWND copyStatsDialog = nullptr;
-  HFONT uiFont = nullptr;  // the font of every control, owned; recreated at each re-layout
+  HFONT uiFont = nullptr;  // the font of every control, owned; replaced when a re-layout changes its height
+  int uiFontHeight = 0;
   HICON bigIcon = nullptr;  // owned: icon 1010 at 48 x 48
   HICON smallIcon = nullptr;  // owned: icon 1011 at 16 x 16
   HBITMAP logo = nullptr;  // owned: bitmap 1012 shown by picture 1141
   int32_t scrollOffset = 0;  // horizontal scroll position of the main window's content, in pixels
+  // What the last re-layout pass placed the controls for; a pass for the same
+  // scale, offset and font has nothing to move (a change of width only).
+  float layoutScale = 0.0f;
+  int32_t layoutOffset = -1;
+  HFONT layoutFont = nullptr;
 };
 
 // What the control behaviours and the pages hand on. The defaults are the
