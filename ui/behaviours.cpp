@@ -23,6 +23,7 @@ struct BehaviourData {
   Behaviour behaviour;
   RECT design;  // ControlDesignRect
   WNDPROC own;  // the control's procedure
+  int placedHeight;  // a combo: the height with its list that it was last given
 };
 
 LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp);
@@ -35,25 +36,32 @@ LRESULT Own(const BehaviourData& d, HWND w, UINT m, WPARAM wp, LPARAM lp) {
 
 bool KeyDown(int key) { return GetKeyState(key) < 0; }
 
-RECT RectInParent(HWND control, Behaviour behaviour) {
+bool IsCombo(Behaviour b) { return b == Behaviour::Combo || b == Behaviour::TeamCombo || b == Behaviour::StyleCombo; }
+
+RECT WindowRectInParent(HWND control) {
   RECT r{};
-  const bool combo = behaviour == Behaviour::Combo || behaviour == Behaviour::TeamCombo ||
-                     behaviour == Behaviour::StyleCombo;
-  if (!combo || !SendMessageW(control, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&r))) {
-    GetWindowRect(control, &r);
-  }
+  GetWindowRect(control, &r);
   MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// Where the control is now. A combo's window is only as high as its closed
+// box; its height with the list is the one it was last given.
+RECT PlacedRect(const BehaviourData& d, HWND control) {
+  RECT r = WindowRectInParent(control);
+  if (IsCombo(d.behaviour)) r.bottom = r.top + d.placedHeight;
   return r;
 }
 
 // Moving a window and giving it a font are what make a re-layout slow; a
 // control that is already in place with the font is left alone.
-void Relayout(const BehaviourData& d, HWND w, float s) {
+void Relayout(BehaviourData& d, HWND w, float s) {
   RECT r = ScaleDesignRect(d.design, s);
   if (GetParent(w) == d.app->window.mainWindow) OffsetRect(&r, -d.app->window.scrollOffset, 0);
-  const RECT now = RectInParent(w, d.behaviour);
+  const RECT now = PlacedRect(d, w);
   if (!EqualRect(&now, &r)) {
     SetWindowPos(w, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE | SWP_NOZORDER);
+    d.placedHeight = r.bottom - r.top;
   }
   HFONT font = d.app->window.uiFont;
   if (reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)) != font) {
@@ -166,8 +174,10 @@ BOOL CALLBACK InvalidateOne(HWND w, LPARAM) {
 
 }  // namespace
 
-void AttachBehaviour(App& app, HWND control, Behaviour behaviour) {
-  auto* d = new BehaviourData{&app, behaviour, RectInParent(control, behaviour), nullptr};
+void AttachBehaviour(App& app, HWND control, Behaviour behaviour, int droppedHeight) {
+  RECT design = WindowRectInParent(control);
+  if (IsCombo(behaviour)) design.bottom = design.top + droppedHeight;
+  auto* d = new BehaviourData{&app, behaviour, design, nullptr, droppedHeight};
   SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(d));
   SetPropW(control, kBehaviourProperty, d);
   d->own = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BehaviourProc)));

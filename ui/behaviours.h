@@ -18,8 +18,10 @@ struct App;
 // Attaches a behaviour to a control that has just been created (an up-down
 // once it has attached itself to its buddy) and records the control's design
 // rectangle: its window rectangle in its parent's client coordinates now, for
-// a combo the rectangle of the dropped-down combo.
-void AttachBehaviour(App& app, HWND control, Behaviour behaviour);
+// a combo the rectangle of the dropped-down combo: `droppedHeight`, the
+// height it was created with, which includes its list (the combo itself
+// reports only the closed height on some systems).
+void AttachBehaviour(App& app, HWND control, Behaviour behaviour, int droppedHeight = 0);
 
 // The rectangle recorded by AttachBehaviour; nothing for a window without a
 // behaviour.

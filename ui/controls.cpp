@@ -63,7 +63,7 @@ HWND CreateControl(App& app, HWND parent, const ControlSpec& c) {
       break;
     default: break;
   }
-  AttachBehaviour(app, w, BehaviourOf(c));
+  AttachBehaviour(app, w, BehaviourOf(c), c.kind == ControlKind::Combo ? c.h : 0);
   return w;
 }
 
