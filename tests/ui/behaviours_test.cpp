@@ -83,6 +83,32 @@ TEST_F(Behaviours, AtHalfTheDesignHeightEveryControlHasHalfItsDesignSize) {
   EXPECT_EQ(GetObjectType(before), 0u);
 }
 
+// A combo's design height includes its list: scaled, the dropped list keeps
+// its scaled length (or shows every entry, as version 6 combos do), never
+// collapsing to the closed box.
+TEST_F(Behaviours, ACombosListScalesWithIt) {
+  HWND combo = GetDlgItem(main, 1139);  // 13 entries, 120 high with its list
+  auto droppedListHeight = [&] {
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    GetComboBoxInfo(combo, &info);
+    RECT list{};
+    GetWindowRect(info.hwndList, &list);
+    RECT box{};
+    GetWindowRect(combo, &box);
+    SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    return static_cast<int>((list.bottom - list.top) + (box.bottom - box.top));
+  };
+  ResizeClient(1300, 642);
+  const int full = droppedListHeight();
+  EXPECT_GE(full, 100);
+  ResizeClient(1300, 321);
+  const int half = droppedListHeight();
+  EXPECT_GE(half, full * 4 / 10);
+  EXPECT_LE(half, full * 65 / 100);
+}
+
 TEST_F(Behaviours, ScrollingShiftsTheMainWindowsControlsButNotThePages) {
   ResizeClient(800, 600);
   HWND bar = app.window.scrollBar;
