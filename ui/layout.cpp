@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace zem {
 
@@ -24,7 +25,8 @@ RECT ScaleDesignRect(const RECT& design, float s) {
 int FontHeightFor(float s) { return ScaleUp(kFontDesignHeight, s); }
 
 bool ScrollBarWanted(int clientWidth, int clientHeight) {
-  return static_cast<float>(clientWidth) < kScrollBarAspect * static_cast<float>(clientHeight);
+  return static_cast<int64_t>(clientWidth) * kDesignClientHeight <
+         static_cast<int64_t>(kDesignContentWidth) * clientHeight;
 }
 
 std::optional<RECT> FitToScreen(int screenWidth, int screenHeight) {

@@ -11,12 +11,13 @@ namespace zem {
 // Every control sits at fixed coordinates for a client area 642 pixels high
 // and is scaled as a whole by client height / 642.
 inline constexpr int kDesignClientHeight = 642;
-inline constexpr int kDesignContentWidth = 1104;
+// The width the content needs at the design height: the tab control reaches
+// x 1229 (the ability edits of the stats page end at 1203), and the window's
+// design client area is 1248 wide. A client narrower than this, scaled, gets
+// the scroll bar, and the bar reaches the content's right edge.
+inline constexpr int kDesignContentWidth = 1248;
 inline constexpr int kScrollBarHeight = 18;
 inline constexpr int kFontDesignHeight = 15;
-// Below this width / height ratio the content does not fit and the
-// horizontal scroll bar is shown.
-inline constexpr float kScrollBarAspect = 1.718f;
 // Screen fitting: a screen lower than the window gets a window of its height,
 // as wide as the design proportion allows.
 inline constexpr int kFitHeight = 700;
@@ -33,8 +34,9 @@ RECT ScaleDesignRect(const RECT& design, float s);
 // Height of the interface font at scale s.
 int FontHeightFor(float s);
 
-// Whether the horizontal scroll bar is shown for a client area W x H.
-// Compared as a product, so that a client area of height 0 is handled.
+// Whether the horizontal scroll bar is shown for a client area W x H: while
+// the scaled content is wider than the client. Compared as products, so that
+// a client area of height 0 is handled.
 bool ScrollBarWanted(int clientWidth, int clientHeight);
 
 // Where the main window goes on a screen of the given size; nothing when the

@@ -53,7 +53,7 @@ class Behaviours : public EditorWindowTest {
 
 TEST_F(Behaviours, AtHalfTheDesignHeightEveryControlHasHalfItsDesignSize) {
   HFONT before = app.window.uiFont;
-  ResizeClient(600, 321);  // wide enough for no scroll bar
+  ResizeClient(700, 321);  // wide enough for no scroll bar
   ASSERT_EQ(Client().bottom, 321);
   ASSERT_EQ(app.window.scrollOffset, 0);
   int checked = 0;
@@ -124,7 +124,7 @@ TEST_F(Behaviours, ScrollingShiftsTheMainWindowsControlsButNotThePages) {
   SendMessageW(main, WM_HSCROLL, SB_PAGERIGHT, reinterpret_cast<LPARAM>(bar));
   Pump(main);
   const int offset = app.window.scrollOffset;
-  const int last = static_cast<int>(s * 1104.0f) - 800 + 1;
+  const int last = static_cast<int>(s * static_cast<float>(kDesignContentWidth)) - 800 + 1;
   EXPECT_EQ(offset, last);  // one page right reaches the end
   EXPECT_EQ(GetScrollPos(bar, SB_CTL), offset);
   auto expectPlaces = [&](int shift) {
@@ -136,6 +136,8 @@ TEST_F(Behaviours, ScrollingShiftsTheMainWindowsControlsButNotThePages) {
     EXPECT_EQ(barPlace.right, Client().right);
   };
   expectPlaces(offset);
+  // Scrolled to the end, the rightmost control (the tab strip) is in view.
+  EXPECT_LE(RectInParent(app.window.tabControl).right, Client().right);
 
   // A re-layout recomputes every place from the design and the offset.
   ResizeClient(820, 600);

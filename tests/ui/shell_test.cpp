@@ -131,7 +131,8 @@ TEST_F(MainWindow, ExitCommandClosesTheWindow) {
   EXPECT_EQ(TheScript().releases, 1);
 }
 
-// The scroll bar is shown exactly while the client is narrower than 1.718 times its height.
+// The scroll bar is shown exactly while the client is narrower than the
+// scaled content (1248 x 642 at the design height).
 TEST_F(MainWindow, ScrollBarFollowsTheAspectAndSpansTheBottom) {
   HWND bar = GetDlgItem(main, kIdScrollBar);
   ASSERT_EQ(bar, app.window.scrollBar);
@@ -140,7 +141,7 @@ TEST_F(MainWindow, ScrollBarFollowsTheAspectAndSpansTheBottom) {
     int width, height;
     bool shown;
   };
-  const Case kCases[] = {{1104, 642, false}, {1102, 642, true}, {800, 600, true}, {1300, 500, false}};
+  const Case kCases[] = {{1248, 642, false}, {1247, 642, true}, {1150, 642, true}, {800, 600, true}, {1300, 500, false}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
     ResizeClient(c.width, c.height);
@@ -157,7 +158,7 @@ TEST_F(MainWindow, ScrollBarFollowsTheAspectAndSpansTheBottom) {
     si.fMask = SIF_RANGE | SIF_PAGE;
     GetScrollInfo(bar, SB_CTL, &si);
     EXPECT_EQ(si.nMin, 0);
-    EXPECT_EQ(si.nMax, static_cast<int>(ScaleForClientHeight(c.height) * 1104.0f));
+    EXPECT_EQ(si.nMax, static_cast<int>(ScaleForClientHeight(c.height) * 1248.0f));
     // The bar holds the page to its range.
     EXPECT_EQ(si.nPage, static_cast<UINT>(std::min(c.width, si.nMax + 1)));
   }
@@ -168,7 +169,8 @@ TEST(Layout, ScrollBarRuleHandlesEveryHeight) {
     int w, h;
     bool wanted;
   };
-  const Case kCases[] = {{1104, 642, false}, {1102, 642, true}, {0, 0, false}, {500, 0, false}, {0, 1, true}};
+  const Case kCases[] = {{1248, 642, false}, {1247, 642, true}, {1104, 642, true}, {624, 321, false},
+                         {623, 321, true},   {0, 0, false},      {500, 0, false},   {0, 1, true}};
   for (const Case& c : kCases) EXPECT_EQ(ScrollBarWanted(c.w, c.h), c.wanted) << c.w << " x " << c.h;
 }
 
