@@ -28,7 +28,7 @@ struct BehaviourData {
 
 LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp);
 
-BehaviourData& DataOf(HWND w) { return *reinterpret_cast<BehaviourData*>(GetWindowLongPtrW(w, GWLP_USERDATA)); }
+BehaviourData* DataOf(HWND w) { return reinterpret_cast<BehaviourData*>(GetWindowLongPtrW(w, GWLP_USERDATA)); }
 
 LRESULT Own(const BehaviourData& d, HWND w, UINT m, WPARAM wp, LPARAM lp) {
   return CallWindowProcW(d.own, w, m, wp, lp);
@@ -122,7 +122,11 @@ HBRUSH OnPageButtonColour(BehaviourData& d, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT OnFinalMessage(BehaviourData* d, HWND w, WPARAM wp, LPARAM lp) {
-  SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(d->own));
+  // Another subclass may sit above ours (an up-down's on its buddy); it
+  // undoes itself.
+  if (GetWindowLongPtrW(w, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(BehaviourProc)) {
+    SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(d->own));
+  }
   SetWindowLongPtrW(w, GWLP_USERDATA, 0);
   RemovePropW(w, kBehaviourProperty);
   const LRESULT result = CallWindowProcW(d->own, w, WM_NCDESTROY, wp, lp);
@@ -131,7 +135,9 @@ LRESULT OnFinalMessage(BehaviourData* d, HWND w, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-  BehaviourData& d = DataOf(w);
+  BehaviourData* data = DataOf(w);
+  if (!data) return DefWindowProcW(w, m, wp, lp);
+  BehaviourData& d = *data;
   switch (m) {
     case kRelayoutMessage:
       if (lp) Relayout(d, w, *reinterpret_cast<const float*>(lp));
