@@ -49,10 +49,10 @@ constexpr const wchar_t* kHands[] = {L"Right", L"Left"};
 // A small builder so that the lists below read like the design's tables.
 class Builder {
  public:
-  explicit Builder(std::vector<ControlSpec>& out) : out_(out) {}
+  explicit Builder(std::vector<CatalogueEntry>& out) : out_(out) {}
 
-  ControlSpec& Add(int id, K kind, const wchar_t* text, int x, int y, int w, int h) {
-    ControlSpec c{id, kind};
+  CatalogueEntry& Add(int id, K kind, const wchar_t* text, int x, int y, int w, int h) {
+    CatalogueEntry c{id, kind};
     c.text = text;
     c.x = x;
     c.y = y;
@@ -65,31 +65,31 @@ class Builder {
   void WrapLabel(int id, const wchar_t* text, int x, int y, int w, int h) { Add(id, K::WrapLabel, text, x, y, w, h); }
   void Group(int id, const wchar_t* text, int x, int y, int w, int h) { Add(id, K::GroupBox, text, x, y, w, h); }
   void Check(int id, const wchar_t* text, int x, int y, int w, int h) { Add(id, K::CheckBox, text, x, y, w, h); }
-  ControlSpec& Edit(int id, K kind, int x, int y, int w, int h, int limit, const wchar_t* initial = nullptr) {
-    ControlSpec& c = Add(id, kind, initial, x, y, w, h);
+  CatalogueEntry& Edit(int id, K kind, int x, int y, int w, int h, int limit, const wchar_t* initial = nullptr) {
+    CatalogueEntry& c = Add(id, kind, initial, x, y, w, h);
     c.limit = limit;
     return c;
   }
   // An up-down attached to the control before it. "Up lowers" ranges are
   // written with the larger number first.
   void Spin(int id, int minimum, int maximum) {
-    ControlSpec& c = Add(id, K::UpDown, nullptr, 0, 0, 0, 0);
+    CatalogueEntry& c = Add(id, K::UpDown, nullptr, 0, 0, 0, 0);
     c.hasRange = true;
     c.minimum = minimum;
     c.maximum = maximum;
   }
   void Combo(int id, int x, int y, int w, int h, std::span<const wchar_t* const> items, bool later = false) {
-    ControlSpec& c = Add(id, K::Combo, nullptr, x, y, w, h);
+    CatalogueEntry& c = Add(id, K::Combo, nullptr, x, y, w, h);
     c.items = items;
     c.itemsAfterPage = later;
   }
 
  private:
-  std::vector<ControlSpec>& out_;
+  std::vector<CatalogueEntry>& out_;
 };
 
-std::vector<ControlSpec> MainControls() {
-  std::vector<ControlSpec> v;
+std::vector<CatalogueEntry> MainControls() {
+  std::vector<CatalogueEntry> v;
   Builder b(v);
   b.Label(1108, L"Select team:", 20, 24, 80, 20);
   b.Combo(kIdTeamCombo, 100, 20, 170, 200, kAll);
@@ -137,8 +137,8 @@ std::vector<ControlSpec> MainControls() {
   return v;
 }
 
-std::vector<ControlSpec> StatsControls() {
-  std::vector<ControlSpec> v;
+std::vector<CatalogueEntry> StatsControls() {
+  std::vector<CatalogueEntry> v;
   Builder b(v);
   b.Group(1310, L"Playable Positions", 10, 5, 141, 330);
   b.Label(1311, L"C", 54, 24, 18, 17);
@@ -156,7 +156,7 @@ std::vector<ControlSpec> StatsControls() {
   };
   for (int r = 0; r < 13; ++r) b.Label(1314 + r, kRows[r].label, 21, 44 + 22 * r, 31, 17);
   for (int r = 0; r < 13; ++r) {
-    ControlSpec& t = b.Add(kRows[r].trackbar, K::Trackbar, nullptr, 50, 43 + 22 * r, 94, 19);
+    CatalogueEntry& t = b.Add(kRows[r].trackbar, K::Trackbar, nullptr, 50, 43 + 22 * r, 94, 19);
     t.hasRange = true;
     t.minimum = 0;  // C
     t.maximum = 2;  // A
@@ -231,8 +231,8 @@ std::vector<ControlSpec> StatsControls() {
   return v;
 }
 
-std::vector<ControlSpec> AppearanceControls() {
-  std::vector<ControlSpec> v;
+std::vector<CatalogueEntry> AppearanceControls() {
+  std::vector<CatalogueEntry> v;
   Builder b(v);
   b.Group(1550, L"Visual Settings", 10, 5, 158, 103);
   constexpr const wchar_t* kVisual[] = {L"Edited Face?", L"Edited Hairstyle?", L"Edited Physique?",
@@ -321,8 +321,8 @@ std::vector<ControlSpec> AppearanceControls() {
   return v;
 }
 
-std::vector<ControlSpec> TeamControls() {
-  std::vector<ControlSpec> v;
+std::vector<CatalogueEntry> TeamControls() {
+  std::vector<CatalogueEntry> v;
   Builder b(v);
   b.Group(1310, L"Team Colors", 10, 5, 207, 168);
   struct ColourRow {
@@ -348,11 +348,11 @@ std::vector<ControlSpec> TeamControls() {
 
 }  // namespace
 
-const std::vector<ControlSpec>& Catalogue(Page page) {
-  static const std::vector<ControlSpec> kMain = MainControls();
-  static const std::vector<ControlSpec> kStats = StatsControls();
-  static const std::vector<ControlSpec> kAppearance = AppearanceControls();
-  static const std::vector<ControlSpec> kTeam = TeamControls();
+const std::vector<CatalogueEntry>& Catalogue(Page page) {
+  static const std::vector<CatalogueEntry> kMain = MainControls();
+  static const std::vector<CatalogueEntry> kStats = StatsControls();
+  static const std::vector<CatalogueEntry> kAppearance = AppearanceControls();
+  static const std::vector<CatalogueEntry> kTeam = TeamControls();
   switch (page) {
     case Page::Stats: return kStats;
     case Page::Appearance: return kAppearance;
@@ -399,7 +399,7 @@ WindowClassStyle ClassAndStyleOf(ControlKind kind) {
   return {L"Static", 0, 0};
 }
 
-Behaviour BehaviourOf(const ControlSpec& control) {
+Behaviour BehaviourOf(const CatalogueEntry& control) {
   switch (control.kind) {
     case K::ListView: return Behaviour::List;
     case K::TabControl: return Behaviour::Tab;

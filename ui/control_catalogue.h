@@ -33,7 +33,7 @@ enum class ControlKind {
   Swatch,           // owner-drawn button without text, tab stop
 };
 
-struct ControlSpec {
+struct CatalogueEntry {
   int id;
   ControlKind kind;
   const wchar_t* text = nullptr;  // caption, or an edit's initial text
@@ -50,7 +50,7 @@ struct ControlSpec {
 
 // The controls of one page (or of the main window) in creation order, which is
 // also their Tab order.
-const std::vector<ControlSpec>& Catalogue(Page page);
+const std::vector<CatalogueEntry>& Catalogue(Page page);
 
 // Dialog template of a page (1200, 1400, 1700); 0 for the main window.
 int PageTemplate(Page page);
@@ -73,7 +73,7 @@ enum class Behaviour {
   AppearancePage,
   TeamPage,
 };
-Behaviour BehaviourOf(const ControlSpec& control);
+Behaviour BehaviourOf(const CatalogueEntry& control);
 
 // Items of the combos, shared with the page adjustments and the views.
 std::span<const wchar_t* const> SkinColourItems();  // eight, the last "Custom"

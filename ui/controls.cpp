@@ -38,7 +38,7 @@ void SetUpTabs(HWND tabs) {
   SendMessageW(tabs, TCM_SETCURSEL, 0, 0);
 }
 
-HWND CreateControl(App& app, HWND parent, const ControlSpec& c) {
+HWND CreateControl(App& app, HWND parent, const CatalogueEntry& c) {
   const WindowClassStyle cls = ClassAndStyleOf(c.kind);
   HWND w = CreateWindowExW(cls.exStyle, cls.className, c.text, WS_CHILD | WS_VISIBLE | cls.style, c.x, c.y, c.w, c.h,
                            parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), app.window.instance, nullptr);
@@ -68,11 +68,11 @@ HWND CreateControl(App& app, HWND parent, const ControlSpec& c) {
 }
 
 void CreateControls(App& app, HWND parent, Page page) {
-  const std::vector<ControlSpec>& controls = Catalogue(page);
-  for (const ControlSpec& c : controls) CreateControl(app, parent, c);
+  const std::vector<CatalogueEntry>& controls = Catalogue(page);
+  for (const CatalogueEntry& c : controls) CreateControl(app, parent, c);
   // Some combos get their entries only once the whole page exists. Ids repeat
   // on a page only among labels and group boxes, so a combo's id finds it.
-  for (const ControlSpec& c : controls) {
+  for (const CatalogueEntry& c : controls) {
     if (c.itemsAfterPage) FillCombo(GetDlgItem(parent, c.id), c.items);
   }
 }
