@@ -1,0 +1,174 @@
+#include "harness.h"
+
+#include <commctrl.h>
+
+#include "ui/shell.h"
+
+namespace zem::test {
+namespace {
+
+Script g_script;
+
+bool ScriptedOpen(OPENFILENAMEW&) { return false; }
+bool ScriptedSave(OPENFILENAMEW&) { return false; }
+int ScriptedMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
+  g_script.messages.push_back({owner, text ? text : L"", caption ? caption : L"", type, EditorWindowExists()});
+  return IDOK;
+}
+bool ScriptedColour(CHOOSECOLORW&) { return false; }
+bool ScriptedSound(const wchar_t*) { return true; }
+std::optional<std::string> ScriptedBind(App&) {
+  ++g_script.binds;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  g_script.classRegisteredAtBind = GetClassInfoExW(GetModuleHandleW(nullptr), L"zem_app", &wc) != FALSE;
+  g_script.editorWindowExistedAtBind = EditorWindowExists();
+  return g_script.bindFailure;
+}
+void ScriptedRelease(App&) { ++g_script.releases; }
+
+void RecordShortcut(App&, UINT key) { g_script.shortcutKeys.push_back(key); }
+void RecordTrim(App&) { ++g_script.trims; }
+void RecordRandomize(App&) { ++g_script.randomizes; }
+void RecordPick(App&, int id) { g_script.colourPicks.push_back(id); }
+void RecordColourEdit(App&, int id) { g_script.colourEdits.push_back(id); }
+HBRUSH NoBrush(App&, int, HDC) { return nullptr; }
+
+BOOL CALLBACK FindEditor(HWND w, LPARAM found) {
+  if (ClassOf(w) == L"zem_app") {
+    *reinterpret_cast<bool*>(found) = true;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+Script& TheScript() { return g_script; }
+void ResetScript() { g_script = Script{}; }
+
+UiSeams ScriptedSeams() {
+  return {ScriptedOpen, ScriptedSave, ScriptedMessageBox, ScriptedColour, ScriptedSound, ScriptedBind, ScriptedRelease};
+}
+
+BehaviourActions RecordingActions() {
+  return {RecordShortcut, RecordTrim, RecordRandomize, RecordPick, RecordColourEdit, NoBrush};
+}
+
+bool EditorWindowExists() {
+  bool found = false;
+  EnumThreadWindows(GetCurrentThreadId(), FindEditor, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+void Pump(HWND mainWindow) {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) continue;
+    if (mainWindow && IsWindow(mainWindow)) {
+      RouteMessage(mainWindow, msg);
+    } else {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+}
+
+std::wstring TextOf(HWND w) {
+  wchar_t buf[256] = {};
+  GetWindowTextW(w, buf, 256);
+  return buf;
+}
+
+std::wstring ClassOf(HWND w) {
+  wchar_t buf[64] = {};
+  GetClassNameW(w, buf, 64);
+  return buf;
+}
+
+std::vector<HWND> ChildrenOf(HWND parent) {
+  std::vector<HWND> out;
+  for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) out.push_back(w);
+  return out;
+}
+
+RECT RectInParent(HWND w) {
+  RECT r{};
+  GetWindowRect(w, &r);
+  MapWindowPoints(nullptr, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+void EditorWindowTest::SetUp() {
+  ResetScript();
+  app.seams = ScriptedSeams();
+  app.actions = RecordingActions();
+  const StartResult started = StartEditor(app, GetModuleHandleW(nullptr), SW_SHOWNORMAL);
+  main = started.window;
+  ASSERT_NE(main, nullptr);
+  Pump(main);
+}
+
+void EditorWindowTest::TearDown() {
+  SetModifiers(false, false);
+  if (main && IsWindow(main)) SendMessageW(main, WM_CLOSE, 0, 0);
+  Pump(nullptr);
+}
+
+HWND EditorWindowTest::PageWindow(Page page) const {
+  switch (page) {
+    case Page::Stats: return app.window.statsPage;
+    case Page::Appearance: return app.window.appearancePage;
+    case Page::Team: return app.window.teamPage;
+    case Page::Main: break;
+  }
+  return app.window.mainWindow;
+}
+
+HWND EditorWindowTest::Control(Page page, int id, const wchar_t* text) const {
+  for (HWND w : ChildrenOf(PageWindow(page))) {
+    if (GetDlgCtrlID(w) == id && (!text || TextOf(w) == text)) return w;
+  }
+  return nullptr;
+}
+
+RECT EditorWindowTest::Client() const {
+  RECT r{};
+  GetClientRect(main, &r);
+  return r;
+}
+
+void EditorWindowTest::ResizeClient(int width, int height) {
+  // The menu bar may wrap when the window narrows: correct twice.
+  for (int i = 0; i < 3; ++i) {
+    RECT outer{};
+    GetWindowRect(main, &outer);
+    const RECT client = Client();
+    const int w = (outer.right - outer.left) + width - client.right;
+    const int h = (outer.bottom - outer.top) + height - client.bottom;
+    SetWindowPos(main, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump(main);
+    const RECT now = Client();
+    if (now.right == width && now.bottom == height) return;
+  }
+}
+
+void EditorWindowTest::PressKey(HWND target, UINT virtualKey) {
+  MSG msg{};
+  msg.hwnd = target;
+  msg.message = WM_KEYDOWN;
+  msg.wParam = virtualKey;
+  msg.lParam = 1;
+  RouteMessage(main, msg);
+  Pump(main);
+}
+
+void EditorWindowTest::SetModifiers(bool ctrl, bool shift) {
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = keys[VK_LCONTROL] = ctrl ? 0x80 : 0;
+  keys[VK_SHIFT] = keys[VK_LSHIFT] = shift ? 0x80 : 0;
+  SetKeyboardState(keys);
+}
+
+}  // namespace zem::test

@@ -1,0 +1,82 @@
+// The UI test harness: the real main window, created in-process with scripted
+// seams (nothing modal ever opens) and recording behaviour actions, and
+// helpers that find controls by id on their own page.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/control_catalogue.h"
+#include "ui/window_state.h"
+
+namespace zem::test {
+
+struct ShownMessage {
+  HWND owner;
+  std::wstring text;
+  std::wstring caption;
+  UINT type;
+  bool editorWindowExisted;  // a "zem_app" window existed when the box was shown
+};
+
+// What the scripted seams answer and what they and the recording actions saw.
+struct Script {
+  std::optional<std::string> bindFailure;  // what bindCrypter returns
+  int binds = 0;
+  int releases = 0;
+  bool classRegisteredAtBind = false;
+  bool editorWindowExistedAtBind = false;
+  std::vector<ShownMessage> messages;
+  std::vector<UINT> shortcutKeys;
+  int trims = 0;
+  int randomizes = 0;
+  std::vector<int> colourPicks;
+  std::vector<int> colourEdits;
+};
+
+// The one script of the test program; reset by ResetScript.
+Script& TheScript();
+void ResetScript();
+UiSeams ScriptedSeams();
+BehaviourActions RecordingActions();
+
+bool EditorWindowExists();
+// Runs every pending message through the editor's own routing; a quit
+// message is dropped.
+void Pump(HWND mainWindow);
+
+std::wstring TextOf(HWND w);
+std::wstring ClassOf(HWND w);
+// The children of a window in creation (and Tab) order.
+std::vector<HWND> ChildrenOf(HWND parent);
+RECT RectInParent(HWND w);
+
+// A fixture with a shown editor window.
+class EditorWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  HWND PageWindow(Page page) const;
+  // The control with this id on the page; with `text`, the one among those
+  // with this id that shows it (ids repeat on a page).
+  HWND Control(Page page, int id, const wchar_t* text = nullptr) const;
+  // Resizes the main window so that its client area is width x height.
+  void ResizeClient(int width, int height);
+  RECT Client() const;
+  // Sends a key-down (and, as a keyboard would, its character) through the
+  // editor's message routing, the way the message loop handles it.
+  void PressKey(HWND target, UINT virtualKey);
+  // Sets or clears the Ctrl and Shift states that the program reads.
+  void SetModifiers(bool ctrl, bool shift);
+
+  App app;
+  HWND main = nullptr;
+};
+
+}  // namespace zem::test

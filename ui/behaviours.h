@@ -1,0 +1,49 @@
+// Per-control behaviours: every control of the main window and its pages
+// keeps its design rectangle, re-lays itself out on RelayoutMessage, and
+// passes its key-downs on to the shortcut handler before or instead of its own
+// handling. A few add keys of their own (Tab through the style combo and the
+// tab strip, Ctrl+Shift+T in the team combo) or commands (the pages).
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+
+#include "ui/control_catalogue.h"
+
+namespace zem {
+
+struct App;
+
+// Attaches a behaviour to a control that has just been created (an up-down
+// once it has attached itself to its buddy) and records the control's design
+// rectangle: its window rectangle in its parent's client coordinates now, for
+// a combo the rectangle of the dropped-down combo: `droppedHeight`, the
+// height it was created with, which includes its list (the combo itself
+// reports only the closed height on some systems).
+void AttachBehaviour(App& app, HWND control, Behaviour behaviour, int droppedHeight = 0);
+
+// The rectangle recorded by AttachBehaviour; nothing for a window without a
+// behaviour.
+std::optional<RECT> ControlDesignRect(HWND control);
+
+// The re-layout pass at scale s: RelayoutMessage to every descendant of the
+// main window, then every descendant and the main window invalidated.
+void RelayoutAll(App& app, float s);
+
+// What a key-down does in a control of the given behaviour.
+enum class KeyExtra { None, FocusTabStrip, FocusPage, TrimSquad };
+struct KeyRoute {
+  bool shortcut;     // the shortcut handler gets the key first
+  bool ownHandling;  // then the control handles it as it would anyway
+  KeyExtra extra;
+};
+KeyRoute RouteKeyDown(Behaviour behaviour, UINT virtualKey, bool ctrl, bool shift);
+
+// Whether a control of this behaviour claims the message that a WM_GETDLGCODE
+// query names (null: nothing is named) for itself: the style combo claims Tab
+// key-downs and Tab characters, the tab strip Tab key-downs. Shift+Tab is left
+// to the dialog navigation, so that it still leads backwards.
+bool ClaimsTab(Behaviour behaviour, const MSG* queried, bool shift);
+
+}  // namespace zem
