@@ -1,17 +1,24 @@
 #include "ui/crypter_startup.h"
 
+#include "editfile/crypter_binding.h"
 #include "ui/window_state.h"
 
 namespace zem {
 
-// The crypter binding (editfile/crypter_binding.h) is wired here:
-//   return BindCrypter(DefaultCrypterPath(), <the state's CrypterLibrary>);
-// It loads "lib\libpesXcrypter.dll" relative to the working folder and returns
-// "Failed to load libpesXcrypter.dll" or "Failed to load <export>". Until it
-// is wired, start-up goes on without a library.
-std::optional<std::string> BindCrypterAtStartup(App&) { return std::nullopt; }
+// Loads lib\libpesXcrypter.dll from the working folder (its absolute path, no
+// search); the message is "Failed to load libpesXcrypter.dll" or
+// "Failed to load <export>".
+std::optional<std::string> BindCrypterAtStartup(App& app) {
+  std::optional<std::string> failure = BindCrypter(DefaultCrypterPath(), app.crypter);
+  app.state.crypter = failure ? nullptr : &app.crypter;
+  return failure;
+}
 
-// ... and unloaded here when the main window closes.
-void ReleaseCrypterAtClose(App&) {}
+// The open file's descriptor belongs to the library: it goes first.
+void ReleaseCrypterAtClose(App& app) {
+  ReleaseFile(app.state);
+  app.state.crypter = nullptr;
+  UnbindCrypter(app.crypter);
+}
 
 }  // namespace zem

@@ -160,7 +160,8 @@ void OnDrawItem(const DRAWITEMSTRUCT& item) {
 }
 
 void OnClose(App& app) {
-  // The open file's ReleaseFile joins here, before the library goes.
+  // The open file's descriptor belongs to the library: release it first.
+  ReleaseFile(app.state);
   app.seams.releaseCrypter(app);
   DestroyWindow(app.window.mainWindow);
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "editfile/crypter_binding.h"
+#include "model/editor_state.h"
 #include "ui/seams.h"
 
 namespace zem {
@@ -60,6 +62,8 @@ BehaviourActions DefaultBehaviourActions();
 // functions that need it. The open file's state (EditorState: edition,
 // records, navigation) joins it here.
 struct App {
+  EditorState state;       // the open file and its navigation
+  CrypterLibrary crypter;  // bound at start-up for the whole run
   WindowState window;
   UiSeams seams = Win32Seams();
   BehaviourActions actions = DefaultBehaviourActions();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "harness.h"
 #include "resources/resource.h"
@@ -40,6 +41,54 @@ TEST(StartUp, CrypterFailureShowsItsMessageAndCreatesNoWindow) {
     EXPECT_FALSE(EditorWindowExists());
     EXPECT_EQ(app.window.mainWindow, nullptr);
   }
+}
+
+// The real binder, from the working folder's lib\: the project's library
+// binds; a folder without it, or with a library that lacks an export, stops
+// start-up with the binder's exact message.
+TEST(StartUp, TheRealBinderLoadsLibFromTheWorkingFolder) {
+  namespace fs = std::filesystem;
+  const fs::path tests = fs::current_path();
+  ASSERT_TRUE(fs::exists(tests / "lib" / "libpesXcrypter.dll")) << "run from the tests folder";
+  const fs::path lacking = tests / "crypter" / "libzem_crypter_no_decrypt_new.dll";
+  ASSERT_TRUE(fs::exists(lacking));
+
+  App bound;
+  EXPECT_EQ(Win32Seams().bindCrypter(bound), std::nullopt);
+  EXPECT_EQ(bound.state.crypter, &bound.crypter);
+  Win32Seams().releaseCrypter(bound);
+  EXPECT_EQ(bound.state.crypter, nullptr);
+
+  const fs::path empty = fs::temp_directory_path() / ("zem-startup-" + std::to_string(GetCurrentProcessId()));
+  fs::create_directories(empty / "lib");
+  struct Case {
+    const char* what;
+    bool copy_lacking;
+    const wchar_t* message;
+  } const cases[] = {
+      {"no library", false, L"Failed to load libpesXcrypter.dll"},
+      {"a library without decryptWithKeyNew", true, L"Failed to load decryptWithKeyNew"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.copy_lacking) fs::copy_file(lacking, empty / "lib" / "libpesXcrypter.dll");
+    fs::current_path(empty);
+    ResetScript();
+    App app;
+    app.seams = ScriptedSeams();
+    app.seams.bindCrypter = Win32Seams().bindCrypter;
+    app.seams.releaseCrypter = Win32Seams().releaseCrypter;
+    const StartResult result = StartEditor(app, GetModuleHandleW(nullptr), SW_SHOWNORMAL);
+    fs::current_path(tests);
+    EXPECT_EQ(result.window, nullptr);
+    EXPECT_EQ(result.exitCode, 1);
+    ASSERT_EQ(TheScript().messages.size(), 1u);
+    EXPECT_EQ(TheScript().messages[0].text, c.message);
+    EXPECT_EQ(TheScript().messages[0].caption, L"Error!");
+    EXPECT_FALSE(EditorWindowExists());
+  }
+  std::error_code ec;
+  fs::remove_all(empty, ec);
 }
 
 using MainWindow = EditorWindowTest;
