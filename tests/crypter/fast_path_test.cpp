@@ -2,11 +2,16 @@
 // reference code, and against files made by earlier versions of the library.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "crypter/chacha20.h"
+#include "crypter/chacha20_poly1305.h"
 #include "crypter/edit_image.h"
+#include "crypter/poly1305.h"
 #include "tests/crypter/test_support.h"
 
 namespace pesx {
@@ -40,6 +45,161 @@ ChaChaKey TestKey() {
 }
 
 constexpr uint8_t kTestNonce[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+
+// Lengths around every size the fast paths work in: 16-byte blocks of the
+// authenticator, 64-byte blocks of the cipher, its groups of 4 and 8 blocks
+// (256 and 512 bytes), and a long run with an odd end.
+const std::size_t kAwkwardLengths[] = {0,   1,   15,  16,  17,  63,   64,   65,   255,   256,         257,
+                                       511, 512, 513, 767, 768, 1023, 1024, 1025, 4103, 1048576 + 13};
+
+const ChaChaPath kPaths[] = {ChaChaPath::OneBlock, ChaChaPath::FourBlocks, ChaChaPath::EightBlocks};
+
+std::string PathName(ChaChaPath path) {
+  switch (path) {
+    case ChaChaPath::OneBlock:
+      return "one block";
+    case ChaChaPath::FourBlocks:
+      return "four blocks";
+    case ChaChaPath::EightBlocks:
+      return "eight blocks";
+  }
+  return "?";
+}
+
+TEST(ChaCha20, EveryPathGivesTheBytesOfTheOneBlockPath) {
+  std::mt19937 rng(2021);
+  const auto word = [&rng] { return static_cast<uint32_t>(rng()); };
+  int paths_run = 0;
+  for (ChaChaPath path : kPaths) {
+    if (!ChaChaPathAvailable(path)) continue;
+    ++paths_run;
+    for (std::size_t n : kAwkwardLengths) {
+      // A random key and nonce; the first block random too, but kept so that
+      // the run stays within the 2^32 blocks of the nonce (near the top for
+      // short runs, where the lanes' counters are largest).
+      SCOPED_TRACE(PathName(path) + ", " + std::to_string(n) + " bytes");
+      ChaChaKey key;
+      for (uint32_t& w : key) w = word();
+      const ChaChaNonce nonce = {word(), word(), word()};
+      const uint32_t blocks = static_cast<uint32_t>((n + 63) / 64);
+      const uint32_t first_block = UINT32_MAX - blocks - word() % 1000;
+
+      const std::vector<uint8_t> in = RandomBytes(n, word());
+      std::vector<uint8_t> expected(n), out(n);  // exact sizes: the sanitizer sees any overrun
+      ChaChaXor(key, nonce, first_block, in.data(), expected.data(), n, ChaChaPath::OneBlock);
+      ChaChaXor(key, nonce, first_block, in.data(), out.data(), n, path);
+      EXPECT_EQ(out, expected);
+
+      std::vector<uint8_t> in_place = in;
+      ChaChaXor(key, nonce, first_block, in_place.data(), in_place.data(), n, path);
+      EXPECT_EQ(in_place, expected);
+
+      // Continued from the block boundary nearest the middle: the same stream.
+      const std::size_t split = n / 2 / 64 * 64;
+      std::vector<uint8_t> parts(n);
+      ChaChaXor(key, nonce, first_block, in.data(), parts.data(), split, path);
+      ChaChaXor(key, nonce, first_block + static_cast<uint32_t>(split / 64), in.data() + split, parts.data() + split,
+                n - split, path);
+      EXPECT_EQ(parts, expected);
+    }
+  }
+  EXPECT_GE(paths_run, 1);
+}
+
+// Random keys and messages, and the extremes that make every carry happen:
+// all-ones messages under the largest r and s clamping allows.
+TEST(Poly1305, MatchesTheReferenceOnAwkwardLengthsAndPieces) {
+  std::mt19937 rng(1305);
+  enum Fill { kRandom, kAllOnes, kZeros };
+  for (Fill fill : {kRandom, kAllOnes, kZeros}) {
+    for (std::size_t n : kAwkwardLengths) {
+      SCOPED_TRACE("fill " + std::to_string(fill) + ", " + std::to_string(n) + " bytes");
+      std::vector<uint8_t> key = RandomBytes(32, static_cast<uint32_t>(rng()));
+      std::vector<uint8_t> message = RandomBytes(n, static_cast<uint32_t>(rng()));
+      if (fill != kRandom) {
+        std::fill(key.begin(), key.end(), fill == kAllOnes ? 0xff : 0x00);
+        std::fill(message.begin(), message.end(), fill == kAllOnes ? 0xff : 0x00);
+      }
+      Poly1305Reference reference(key.data());
+      reference.Update(message.data(), n);
+      uint8_t expected[16];
+      reference.Final(expected);
+
+      Poly1305 whole(key.data());
+      whole.Update(message.data(), n);
+      uint8_t tag[16];
+      whole.Final(tag);
+      EXPECT_EQ(HexOf(tag, 16), HexOf(expected, 16));
+
+      // The same message in pieces of random lengths, some of them empty.
+      Poly1305 pieces(key.data());
+      for (std::size_t at = 0; at < n;) {
+        const std::size_t piece = std::min<std::size_t>(rng() % 70, n - at);
+        pieces.Update(message.data() + at, piece);
+        at += piece;
+      }
+      pieces.Final(tag);
+      EXPECT_EQ(HexOf(tag, 16), HexOf(expected, 16));
+    }
+  }
+}
+
+// The one-pass cipher and authenticator against the two done apart with the
+// reference code, in both directions, on every path, with the authenticator
+// at a block boundary (as the file format has it) and off one (where the one
+// pass must fall back), in place and not.
+TEST(ChaCha20Poly1305, OnePassGivesTheBytesAndTagOfSeparatePasses) {
+  std::mt19937 rng(1320);
+  const auto word = [&rng] { return static_cast<uint32_t>(rng()); };
+  for (ChaChaPath path : kPaths) {
+    if (!ChaChaPathAvailable(path)) continue;
+    for (std::size_t before : {std::size_t{0}, std::size_t{32}, std::size_t{7}}) {
+      for (std::size_t n : kAwkwardLengths) {
+        for (bool in_place : {false, true}) {
+          SCOPED_TRACE(PathName(path) + ", " + std::to_string(before) + " bytes already authenticated, " +
+                       std::to_string(n) + " bytes" + (in_place ? ", in place" : ""));
+          ChaChaKey key;
+          for (uint32_t& w : key) w = word();
+          const ChaChaNonce nonce = {word(), word(), word()};
+          const std::vector<uint8_t> mac_key = RandomBytes(32, word());
+          const std::vector<uint8_t> prefix = RandomBytes(before, word());
+          const std::vector<uint8_t> plain = RandomBytes(n, word());
+
+          // Reference: encrypt one block at a time, then authenticate.
+          std::vector<uint8_t> cipher(n);
+          ChaChaXor(key, nonce, 1, plain.data(), cipher.data(), n, ChaChaPath::OneBlock);
+          Poly1305Reference reference(mac_key.data());
+          reference.Update(prefix.data(), before);
+          reference.Update(cipher.data(), n);
+          uint8_t expected_tag[16];
+          reference.Final(expected_tag);
+
+          // One pass, encrypting.
+          std::vector<uint8_t> sealed = plain;
+          std::vector<uint8_t> separate_out(n);
+          uint8_t* out = in_place ? sealed.data() : separate_out.data();
+          Poly1305 sealing(mac_key.data());
+          sealing.Update(prefix.data(), before);
+          EncryptAndMac(key, nonce, 1, sealed.data(), out, n, sealing, path);
+          uint8_t tag[16];
+          sealing.Final(tag);
+          EXPECT_EQ(std::vector<uint8_t>(out, out + n), cipher);
+          EXPECT_EQ(HexOf(tag, 16), HexOf(expected_tag, 16));
+
+          // One pass, decrypting.
+          std::vector<uint8_t> opened = cipher;
+          uint8_t* back = in_place ? opened.data() : separate_out.data();
+          Poly1305 opening(mac_key.data());
+          opening.Update(prefix.data(), before);
+          MacAndDecrypt(key, nonce, 1, opened.data(), back, n, opening, path);
+          opening.Final(tag);
+          EXPECT_EQ(std::vector<uint8_t>(back, back + n), plain);
+          EXPECT_EQ(HexOf(tag, 16), HexOf(expected_tag, 16));
+        }
+      }
+    }
+  }
+}
 
 // Files sealed by the first version of the library (one block at a time, the
 // 26-bit authenticator), with the key, nonce and images made below: their tags
