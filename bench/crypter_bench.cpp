@@ -96,6 +96,11 @@ void BM_Mac(benchmark::State& state) {
 }
 BENCHMARK(BM_Mac<pesx::Poly1305>)->Name("BM_Poly1305")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mac<pesx::Poly1305Reference>)->Name("BM_Poly1305Reference")->Unit(benchmark::kMillisecond);
+#if PESX_POLY1305_PAIRS
+BENCHMARK(BM_Mac<pesx::Poly1305With<pesx::Poly1305Limbs26x2>>)
+    ->Name("BM_Poly1305TwoBlocksAStep")
+    ->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
 

@@ -188,7 +188,7 @@ enum class Feed {
 
 // out = in ^ key stream for `groups` groups of kLanes blocks (64 * kLanes bytes
 // each), the first block of the first group being state[12]. With a Feed
-// other than None, `mac.Absorb(p)` adds the 16-byte block at p to the
+// other than None, `mac.Absorb(p, k)` adds the k 16-byte blocks at p to the
 // authenticator: the 4 * kLanes blocks of a group are spread over the first 8
 // of the 10 double rounds, kLanes / 2 after each. The cipher works in vector
 // registers and the authenticator in general ones, with its multiplier: side
@@ -214,7 +214,7 @@ PESX_ALWAYS_INLINE void XorGroups(const ChaChaBlock& state, const uint8_t* in, u
     for (int round = 0; round < 10; ++round) {
       DoubleRound(x);
       if (kFeed != Feed::None && feed != nullptr && round < 8) {
-        for (int k = 0; k < kMacBlocksPerRound; ++k) mac.Absorb(feed + 16 * (kMacBlocksPerRound * round + k));
+        mac.Absorb(feed + 16 * kMacBlocksPerRound * round, kMacBlocksPerRound);
       }
     }
     for (int i = 0; i < 16; ++i) x[i] += start[i];
@@ -223,13 +223,13 @@ PESX_ALWAYS_INLINE void XorGroups(const ChaChaBlock& state, const uint8_t* in, u
     previous_out = out;
   }
   if (kFeed == Feed::Output && previous_out != nullptr) {
-    for (std::size_t at = 0; at < kGroupBytes; at += 16) mac.Absorb(previous_out + at);
+    mac.Absorb(previous_out, 4 * kLanes);
   }
 }
 
 // The authenticator of Feed::None.
 struct NoMac {
-  void Absorb(const uint8_t*) {}
+  void Absorb(const uint8_t*, int) {}
 };
 
 }  // namespace pesx::chacha_lanes

@@ -37,7 +37,7 @@ constexpr Feed CiphertextOf(Direction direction) {
 // stays in registers through the loop.
 struct MacFeed {
   Poly1305::Arithmetic limbs;
-  PESX_ALWAYS_INLINE void Absorb(const uint8_t* block) { limbs.Absorb(block, true); }
+  PESX_ALWAYS_INLINE void Absorb(const uint8_t* blocks, int count) { limbs.AbsorbWhole(blocks, count); }
 };
 
 template <Direction kDirection>

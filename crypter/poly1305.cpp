@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-
 namespace pesx {
 
 using poly1305_detail::kLimb;
@@ -17,9 +16,14 @@ void Poly1305Limbs26::Start(uint64_t r_lo, uint64_t r_hi) {
   for (uint32_t& limb : h) limb = 0;
 }
 
-void Poly1305Limbs26::Blocks(const uint8_t* data, std::size_t blocks, bool full) {
+void Poly1305Limbs26::AbsorbLast(const uint8_t block[16]) {
+  poly1305_detail::AddBlock26(h, block, 0);
+  poly1305_detail::MulMod26(h, r, s, h);
+}
+
+void Poly1305Limbs26::Blocks(const uint8_t* data, std::size_t blocks) {
   Poly1305Limbs26 local = *this;  // in registers while the loop runs (see the header)
-  for (; blocks > 0; --blocks, data += 16) local.Absorb(data, full);
+  local.AbsorbWhole(data, blocks);
   *this = local;
 }
 
@@ -68,9 +72,11 @@ void Poly1305Limbs64::Start(uint64_t r_lo, uint64_t r_hi) {
   h_top = 0;
 }
 
-void Poly1305Limbs64::Blocks(const uint8_t* data, std::size_t blocks, bool full) {
+void Poly1305Limbs64::AbsorbLast(const uint8_t block[16]) { Absorb(block, 0); }
+
+void Poly1305Limbs64::Blocks(const uint8_t* data, std::size_t blocks) {
   Poly1305Limbs64 local = *this;  // in registers while the loop runs (see the header)
-  for (; blocks > 0; --blocks, data += 16) local.Absorb(data, full);
+  local.AbsorbWhole(data, blocks);
   *this = local;
 }
 
@@ -91,6 +97,47 @@ void Poly1305Limbs64::Result(uint64_t& lo, uint64_t& hi) const {
 }
 
 #endif  // PESX_POLY1305_LIMBS64
+
+// ---- 26-bit limbs, two blocks a step ----------------------------------------
+
+#if PESX_POLY1305_PAIRS
+
+using poly1305_detail::U64x2;
+
+void Poly1305Limbs26x2::Start(uint64_t r_lo, uint64_t r_hi) {
+  one.Start(r_lo, r_hi);
+  uint32_t r2[5], s2[5];
+  poly1305_detail::MulMod26(one.r, one.r, one.s, r2);
+  for (int i = 0; i < 5; ++i) {
+    s2[i] = r2[i] * 5;
+    r[i] = U64x2{r2[i], one.r[i]};
+    s[i] = U64x2{s2[i], one.s[i]};
+    h[i] = U64x2{0, 0};
+  }
+}
+
+void Poly1305Limbs26x2::SingleBlock(const uint8_t block[16], uint32_t high_bit) {
+  for (int i = 0; i < 5; ++i) one.h[i] = static_cast<uint32_t>(h[i][0]);
+  poly1305_detail::AddBlock26(one.h, block, high_bit);
+  poly1305_detail::MulMod26(one.h, one.r, one.s, one.h);
+  for (int i = 0; i < 5; ++i) h[i] = U64x2{one.h[i], 0};
+}
+
+void Poly1305Limbs26x2::AbsorbLast(const uint8_t block[16]) { SingleBlock(block, 0); }
+
+void Poly1305Limbs26x2::Blocks(const uint8_t* data, std::size_t blocks) {
+  Poly1305Limbs26x2 local = *this;  // in registers while the loop runs (see the header)
+  local.AbsorbWhole(data, blocks);
+  *this = local;
+}
+
+void Poly1305Limbs26x2::Result(uint64_t& lo, uint64_t& hi) const {
+  Poly1305Limbs26 scalar = one;
+  for (int i = 0; i < 5; ++i) scalar.h[i] = static_cast<uint32_t>(h[i][0]);
+  scalar.Result(lo, hi);
+}
+
+#endif  // PESX_POLY1305_PAIRS
 
 // ---- The stream -------------------------------------------------------------
 
@@ -114,11 +161,11 @@ void Poly1305With<Limbs>::Update(const uint8_t* data, std::size_t n) {
     data += take;
     n -= take;
     if (pending_size_ < 16) return;
-    limbs_.Blocks(pending_, 1, true);
+    limbs_.Blocks(pending_, 1);
     pending_size_ = 0;
   }
   const std::size_t whole = n / 16;
-  if (whole > 0) limbs_.Blocks(data, whole, true);
+  if (whole > 0) limbs_.Blocks(data, whole);
   data += whole * 16;
   n -= whole * 16;
   if (n > 0) {
@@ -141,7 +188,7 @@ void Poly1305With<Limbs>::Final(uint8_t tag[16]) {
     uint8_t last[16] = {};
     std::memcpy(last, pending_, pending_size_);
     last[pending_size_] = 1;
-    limbs_.Blocks(last, 1, false);
+    limbs_.AbsorbLast(last);
     pending_size_ = 0;
   }
   // h mod p mod 2^128, plus s.
@@ -158,6 +205,9 @@ void Poly1305With<Limbs>::Final(uint8_t tag[16]) {
 template class Poly1305With<Poly1305Limbs26>;
 #if PESX_POLY1305_LIMBS64
 template class Poly1305With<Poly1305Limbs64>;
+#endif
+#if PESX_POLY1305_PAIRS
+template class Poly1305With<Poly1305Limbs26x2>;
 #endif
 
 bool TagsEqual(const uint8_t a[16], const uint8_t b[16]) {

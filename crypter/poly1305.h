@@ -1,16 +1,20 @@
 // Poly1305, written from the public description of the authenticator: the
 // message, in 16-byte blocks each extended by one set bit, is read as the
-// coefficients of a polynomial evaluated at the clamped r modulo 2^130 - 5;
-// the tag is that value plus s, modulo 2^128.
+// coefficients of a polynomial evaluated at the clamped r modulo
+// p = 2^130 - 5; the tag is that value plus s, modulo 2^128.
 //
-// Two ways to hold the running value h give the same tags:
-//   Poly1305Limbs26  five 26-bit limbs, so that every product fits a 64-bit
-//                    integer on any target (25 32x32-bit products a block);
-//   Poly1305Limbs64  two 64-bit limbs and a few bits more, with 64x64 -> 128-bit
-//                    products (4 of them a block), where the compiler has
-//                    unsigned __int128.
-// Poly1305 is the second where it exists, the first elsewhere;
-// Poly1305Reference is always the first, for the tests.
+// Three ways to do the arithmetic on the running value h give the same tags:
+//   Poly1305Limbs26    five 26-bit limbs, so that every product fits a 64-bit
+//                      integer on any target (25 32x32-bit products a block);
+//                      the reference, and the fallback everywhere.
+//   Poly1305Limbs64    two 64-bit limbs and a few bits more, with 64x64-bit
+//                      products in unsigned __int128 (4 of them a block), where
+//                      the compiler has that type: 64-bit targets.
+//   Poly1305Limbs26x2  26-bit limbs, two blocks a step in 128-bit vectors
+//                      (h = (h + m1) r^2 + m2 r: lane 0 multiplies by r^2,
+//                      lane 1 by r), for 32-bit x86 with SSE2, where the
+//                      general registers are too few for the first.
+// Poly1305 uses the fastest one the build has; Poly1305Reference the first.
 #pragma once
 
 #include <cstddef>
@@ -22,15 +26,26 @@
 #  define PESX_POLY1305_LIMBS64 0
 #endif
 
+// The two-block arithmetic needs GCC/Clang vector extensions, SSE2 (for its
+// 32x32 -> 64-bit lane product) and a little-endian target.
+#if defined(__GNUC__) && defined(__SSE2__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#  define PESX_POLY1305_PAIRS 1
+#else
+#  define PESX_POLY1305_PAIRS 0
+#endif
+
 namespace pesx {
 
-// The arithmetic on h: start from r (already clamped, as two 64-bit halves)
-// and h = 0; absorb blocks: h = (h + block + 2^128 if `full`) * r, the 2^128
-// being a whole block's set bit past its byte 15; give h mod 2^130 - 5, mod
-// 2^128, as two 64-bit halves. Absorb is inline so that a caller's loop keeps
-// the state in registers (on a copy of the object: through the object itself
-// every store of h would have to reach memory, since the message bytes might
-// alias it).
+// Every arithmetic has the same members:
+//   Start(r_lo, r_hi)         r (already clamped) as two 64-bit halves; h = 0
+//   AbsorbWhole(data, n)      for each of n whole blocks: h = (h + block + 2^128) r
+//                             (the 2^128 is a whole block's set bit, past byte 15)
+//   AbsorbLast(block)         the same for a padded last block, without the 2^128
+//   Blocks(data, n)           AbsorbWhole, out of line
+//   Result(lo, hi)            h mod p, mod 2^128, as two 64-bit halves
+// AbsorbWhole is inline so that a caller's loop keeps the state in registers
+// (on a copy of the object: through the object itself every store to h would
+// have to reach memory, since the message bytes might alias it).
 
 namespace poly1305_detail {
 
@@ -55,46 +70,55 @@ inline void ToLimbs(uint64_t lo, uint64_t hi, uint32_t limbs[5]) {
 // 32 x 32 -> 64-bit products: one multiply instruction on 32-bit targets too.
 inline uint64_t Mul(uint32_t a, uint32_t b) { return uint64_t{a} * b; }
 
-}  // namespace poly1305_detail
-
-struct Poly1305Limbs26 {
-  void Start(uint64_t r_lo, uint64_t r_hi);
-  void Absorb(const uint8_t block[16], bool full);
-  void Blocks(const uint8_t* data, std::size_t blocks, bool full);
-  void Result(uint64_t& lo, uint64_t& hi) const;
-
-  uint32_t r[5];
-  uint32_t s[5];  // r[i] * 5 (s[0] unused): limb products at 2^130 and beyond fold back times 5
-  uint32_t h[5];
-};
-
-inline void Poly1305Limbs26::Absorb(const uint8_t block[16], bool full) {
-  using namespace poly1305_detail;
-  uint32_t m[5];
-  ToLimbs(Load64(block), Load64(block + 8), m);
-  const uint32_t h0 = h[0] + m[0];
-  const uint32_t h1 = h[1] + m[1];
-  const uint32_t h2 = h[2] + m[2];
-  const uint32_t h3 = h[3] + m[3];
-  const uint32_t h4 = h[4] + (m[4] | (full ? 1u << 24 : 0));  // 2^128 is bit 24 of limb 4
-
-  const uint64_t d0 = Mul(h0, r[0]) + Mul(h1, s[4]) + Mul(h2, s[3]) + Mul(h3, s[2]) + Mul(h4, s[1]);
-  uint64_t d1 = Mul(h0, r[1]) + Mul(h1, r[0]) + Mul(h2, s[4]) + Mul(h3, s[3]) + Mul(h4, s[2]);
-  uint64_t d2 = Mul(h0, r[2]) + Mul(h1, r[1]) + Mul(h2, r[0]) + Mul(h3, s[4]) + Mul(h4, s[3]);
-  uint64_t d3 = Mul(h0, r[3]) + Mul(h1, r[2]) + Mul(h2, r[1]) + Mul(h3, r[0]) + Mul(h4, s[4]);
-  uint64_t d4 = Mul(h0, r[4]) + Mul(h1, r[3]) + Mul(h2, r[2]) + Mul(h3, r[1]) + Mul(h4, r[0]);
+// out = a r mod p, in 26-bit limbs, s[i] = 5 r[i]: limb products that reach
+// 2^130 or beyond fold back times 5. With a's limbs below 2^27 (h + a block)
+// and r's below 2^26 (limb 1 up to 2^26 + 2^9), each sum of five products
+// stays below 2^59; out's limbs are below 2^26, limb 1 below 2^26 + 2^9.
+inline void MulMod26(const uint32_t a[5], const uint32_t r[5], const uint32_t s[5], uint32_t out[5]) {
+  const uint64_t d0 = Mul(a[0], r[0]) + Mul(a[1], s[4]) + Mul(a[2], s[3]) + Mul(a[3], s[2]) + Mul(a[4], s[1]);
+  uint64_t d1 = Mul(a[0], r[1]) + Mul(a[1], r[0]) + Mul(a[2], s[4]) + Mul(a[3], s[3]) + Mul(a[4], s[2]);
+  uint64_t d2 = Mul(a[0], r[2]) + Mul(a[1], r[1]) + Mul(a[2], r[0]) + Mul(a[3], s[4]) + Mul(a[4], s[3]);
+  uint64_t d3 = Mul(a[0], r[3]) + Mul(a[1], r[2]) + Mul(a[2], r[1]) + Mul(a[3], r[0]) + Mul(a[4], s[4]);
+  uint64_t d4 = Mul(a[0], r[4]) + Mul(a[1], r[3]) + Mul(a[2], r[2]) + Mul(a[3], r[1]) + Mul(a[4], r[0]);
 
   d1 += d0 >> 26;
   d2 += d1 >> 26;
   d3 += d2 >> 26;
   d4 += d3 >> 26;
   const uint64_t t0 = (d0 & kLimb) + (d4 >> 26) * 5;
-  h[0] = static_cast<uint32_t>(t0) & kLimb;
-  h[1] = (static_cast<uint32_t>(d1) & kLimb) + static_cast<uint32_t>(t0 >> 26);
-  h[2] = static_cast<uint32_t>(d2) & kLimb;
-  h[3] = static_cast<uint32_t>(d3) & kLimb;
-  h[4] = static_cast<uint32_t>(d4) & kLimb;
+  out[0] = static_cast<uint32_t>(t0) & kLimb;
+  out[1] = (static_cast<uint32_t>(d1) & kLimb) + static_cast<uint32_t>(t0 >> 26);
+  out[2] = static_cast<uint32_t>(d2) & kLimb;
+  out[3] = static_cast<uint32_t>(d3) & kLimb;
+  out[4] = static_cast<uint32_t>(d4) & kLimb;
 }
+
+// h += the block in 26-bit limbs, plus `high_bit` in limb 4 (1 << 24 is 2^128).
+inline void AddBlock26(uint32_t h[5], const uint8_t block[16], uint32_t high_bit) {
+  uint32_t m[5];
+  ToLimbs(Load64(block), Load64(block + 8), m);
+  for (int i = 0; i < 4; ++i) h[i] += m[i];
+  h[4] += m[4] | high_bit;
+}
+
+}  // namespace poly1305_detail
+
+struct Poly1305Limbs26 {
+  void Start(uint64_t r_lo, uint64_t r_hi);
+  void AbsorbWhole(const uint8_t* data, std::size_t blocks) {
+    for (; blocks > 0; --blocks, data += 16) {
+      poly1305_detail::AddBlock26(h, data, 1u << 24);
+      poly1305_detail::MulMod26(h, r, s, h);
+    }
+  }
+  void AbsorbLast(const uint8_t block[16]);
+  void Blocks(const uint8_t* data, std::size_t blocks);
+  void Result(uint64_t& lo, uint64_t& hi) const;
+
+  uint32_t r[5];
+  uint32_t s[5];  // 5 r[i] (s[0] unused)
+  uint32_t h[5];
+};
 
 #if PESX_POLY1305_LIMBS64
 
@@ -106,13 +130,15 @@ inline void Poly1305Limbs26::Absorb(const uint8_t block[16], bool full) {
 //   d0 = h0 r0 + h1 s1
 //   d1 = h0 r1 + h1 r0 + h2 s1
 //   d2 = h2 r0.
-// Bounds: h2 <= 6 when multiplied (see Absorb), s1 < 2^61, so d0, d1 < 2^126
-// fit 128 bits, and h2 s1, d2 fit 64.
+// Bounds: h2 <= 6 when multiplied (see AbsorbWhole), s1 < 2^61, so
+// d0, d1 < 2^126 fit 128 bits, and h2 s1, d2 fit 64.
 struct Poly1305Limbs64 {
   void Start(uint64_t r_lo, uint64_t r_hi);
-  void Absorb(const uint8_t block[16], bool full);
-  void Blocks(const uint8_t* data, std::size_t blocks, bool full);
+  inline void AbsorbWhole(const uint8_t* data, std::size_t blocks);
+  void AbsorbLast(const uint8_t block[16]);
+  void Blocks(const uint8_t* data, std::size_t blocks);
   void Result(uint64_t& lo, uint64_t& hi) const;
+  inline void Absorb(const uint8_t block[16], uint64_t high_bit);
 
   uint64_t r0, r1, s1;  // s1 = 5 * (r1 / 4)
   // h: the low 128 bits as one unsigned __int128 and the carry out of them a
@@ -123,13 +149,13 @@ struct Poly1305Limbs64 {
   uint64_t h_top;  // at most 4 between blocks
 };
 
-inline void Poly1305Limbs64::Absorb(const uint8_t block[16], bool full) {
+inline void Poly1305Limbs64::Absorb(const uint8_t block[16], uint64_t high_bit) {
   using U128 = unsigned __int128;
   using poly1305_detail::Load64;
   // h += the block, with its set bit: h_top <= 4 before, so <= 6 after.
   const U128 m = U128{Load64(block + 8)} << 64 | Load64(block);
   U128 low = h_low + m;
-  uint64_t top = h_top + (low < m ? 1 : 0) + (full ? 1 : 0);
+  uint64_t top = h_top + (low < m ? 1 : 0) + high_bit;
 
   // h *= r, as d0 + 2^64 d1 + 2^128 d2 (above), each carried into the next.
   const uint64_t a = static_cast<uint64_t>(low), b = static_cast<uint64_t>(low >> 64);
@@ -148,9 +174,103 @@ inline void Poly1305Limbs64::Absorb(const uint8_t block[16], bool full) {
   h_top = top;
 }
 
-#endif
+inline void Poly1305Limbs64::AbsorbWhole(const uint8_t* data, std::size_t blocks) {
+  for (; blocks > 0; --blocks, data += 16) Absorb(data, 1);
+}
 
-// The streaming interface over either arithmetic.
+#endif  // PESX_POLY1305_LIMBS64
+
+#if PESX_POLY1305_PAIRS
+
+namespace poly1305_detail {
+
+typedef uint64_t U64x2 __attribute__((vector_size(16)));
+typedef int32_t I32x4 __attribute__((vector_size(16)));
+
+// The product of the low 32 bits of each 64-bit lane, as 64 bits: one SSE2
+// instruction. Clang finds it in the masked product; GCC, which would make
+// three products of that, needs its built-in for the instruction.
+inline U64x2 MulLow32(U64x2 a, U64x2 b) {
+#if defined(__clang__)
+  const U64x2 low = {0xffffffffu, 0xffffffffu};
+  return (a & low) * (b & low);
+#else
+  return reinterpret_cast<U64x2>(__builtin_ia32_pmuludq128(reinterpret_cast<I32x4>(a), reinterpret_cast<I32x4>(b)));
+#endif
+}
+
+}  // namespace poly1305_detail
+
+struct Poly1305Limbs26x2 {
+  void Start(uint64_t r_lo, uint64_t r_hi);
+  inline void AbsorbWhole(const uint8_t* data, std::size_t blocks);
+  void AbsorbLast(const uint8_t block[16]);
+  void Blocks(const uint8_t* data, std::size_t blocks);
+  void Result(uint64_t& lo, uint64_t& hi) const;
+
+  // h's limbs in lane 0 (lane 1 zero), {r^2, r} and 5 times that, limb by
+  // limb, and r in the scalar arithmetic for single blocks.
+  poly1305_detail::U64x2 h[5];
+  poly1305_detail::U64x2 r[5];
+  poly1305_detail::U64x2 s[5];  // s[0] unused
+  Poly1305Limbs26 one;
+
+ private:
+  void SingleBlock(const uint8_t block[16], uint32_t high_bit);
+};
+
+// Two whole blocks a step: lane 0 holds h + m1, lane 1 m2, in 26-bit limbs;
+// the same 25 limb products as MulMod26, lane 0 by r^2 and lane 1 by r, then
+// the lanes added: (h + m1) r^2 + m2 r, the value two steps of the one-block
+// arithmetic give. Bounds as in MulMod26 (r^2's limbs are MulMod26's output),
+// the sum of the lanes below 2^63; the carries then leave h in lane 0 as
+// MulMod26 leaves it, and clear lane 1.
+inline void Poly1305Limbs26x2::AbsorbWhole(const uint8_t* data, std::size_t blocks) {
+  using namespace poly1305_detail;
+  const U64x2 limb = {kLimb, kLimb};
+  const U64x2 lane0 = {~uint64_t{0}, 0};
+  for (; blocks >= 2; blocks -= 2, data += 32) {
+    U64x2 first, second;
+    __builtin_memcpy(&first, data, 16);  // {low 64 bits, high 64 bits} of block 1
+    __builtin_memcpy(&second, data + 16, 16);
+    const U64x2 lo = __builtin_shufflevector(first, second, 0, 2);
+    const U64x2 hi = __builtin_shufflevector(first, second, 1, 3);
+    const U64x2 a0 = h[0] + (lo & limb);
+    const U64x2 a1 = h[1] + ((lo >> 26) & limb);
+    const U64x2 a2 = h[2] + (((lo >> 52) | (hi << 12)) & limb);
+    const U64x2 a3 = h[3] + ((hi >> 14) & limb);
+    const U64x2 a4 = h[4] + ((hi >> 40) | U64x2{1u << 24, 1u << 24});  // each block's 2^128
+
+    U64x2 d0 = MulLow32(a0, r[0]) + MulLow32(a1, s[4]) + MulLow32(a2, s[3]) + MulLow32(a3, s[2]) + MulLow32(a4, s[1]);
+    U64x2 d1 = MulLow32(a0, r[1]) + MulLow32(a1, r[0]) + MulLow32(a2, s[4]) + MulLow32(a3, s[3]) + MulLow32(a4, s[2]);
+    U64x2 d2 = MulLow32(a0, r[2]) + MulLow32(a1, r[1]) + MulLow32(a2, r[0]) + MulLow32(a3, s[4]) + MulLow32(a4, s[3]);
+    U64x2 d3 = MulLow32(a0, r[3]) + MulLow32(a1, r[2]) + MulLow32(a2, r[1]) + MulLow32(a3, r[0]) + MulLow32(a4, s[4]);
+    U64x2 d4 = MulLow32(a0, r[4]) + MulLow32(a1, r[3]) + MulLow32(a2, r[2]) + MulLow32(a3, r[1]) + MulLow32(a4, r[0]);
+    // Lane 0 += lane 1 (lane 1 keeps its value and is cleared below).
+    d0 += __builtin_shufflevector(d0, d0, 1, 0);
+    d1 += __builtin_shufflevector(d1, d1, 1, 0);
+    d2 += __builtin_shufflevector(d2, d2, 1, 0);
+    d3 += __builtin_shufflevector(d3, d3, 1, 0);
+    d4 += __builtin_shufflevector(d4, d4, 1, 0);
+
+    d1 += d0 >> 26;
+    d2 += d1 >> 26;
+    d3 += d2 >> 26;
+    d4 += d3 >> 26;
+    const U64x2 top = d4 >> 26;
+    const U64x2 t0 = (d0 & limb) + top + (top << 2);  // + 5 (d4 >> 26)
+    h[0] = t0 & limb & lane0;
+    h[1] = ((d1 & limb) + (t0 >> 26)) & lane0;
+    h[2] = d2 & limb & lane0;
+    h[3] = d3 & limb & lane0;
+    h[4] = d4 & limb & lane0;
+  }
+  if (blocks > 0) SingleBlock(data, 1u << 24);
+}
+
+#endif  // PESX_POLY1305_PAIRS
+
+// The streaming interface over any of the arithmetics.
 template <class Limbs>
 class Poly1305With {
  public:
@@ -188,6 +308,8 @@ class Poly1305With {
 
 #if PESX_POLY1305_LIMBS64
 using Poly1305 = Poly1305With<Poly1305Limbs64>;
+#elif PESX_POLY1305_PAIRS
+using Poly1305 = Poly1305With<Poly1305Limbs26x2>;
 #else
 using Poly1305 = Poly1305With<Poly1305Limbs26>;
 #endif
@@ -196,6 +318,9 @@ using Poly1305Reference = Poly1305With<Poly1305Limbs26>;
 extern template class Poly1305With<Poly1305Limbs26>;
 #if PESX_POLY1305_LIMBS64
 extern template class Poly1305With<Poly1305Limbs64>;
+#endif
+#if PESX_POLY1305_PAIRS
+extern template class Poly1305With<Poly1305Limbs26x2>;
 #endif
 
 // Compares two tags in time that does not depend on where they differ.

@@ -106,9 +106,28 @@ TEST(ChaCha20, EveryPathGivesTheBytesOfTheOneBlockPath) {
   EXPECT_GE(paths_run, 1);
 }
 
-// Random keys and messages, and the extremes that make every carry happen:
-// all-ones messages under the largest r and s clamping allows.
-TEST(Poly1305, MatchesTheReferenceOnAwkwardLengthsAndPieces) {
+// The tag of `message` under `key` from an arithmetic, in one Update or in
+// pieces of the given lengths (the rest in one piece at the end).
+template <class Mac>
+std::string TagFrom(const std::vector<uint8_t>& key, const std::vector<uint8_t>& message,
+                    const std::vector<std::size_t>& pieces = {}) {
+  Mac mac(key.data());
+  std::size_t at = 0;
+  for (std::size_t piece : pieces) {
+    piece = std::min(piece, message.size() - at);
+    mac.Update(message.data() + at, piece);
+    at += piece;
+  }
+  mac.Update(message.data() + at, message.size() - at);
+  uint8_t tag[16];
+  mac.Final(tag);
+  return HexOf(tag, 16);
+}
+
+// Every arithmetic this build has against the reference, on random keys and
+// messages and on the extremes that make every carry happen (all-ones messages
+// under the largest r and s clamping allows), whole and in random pieces.
+TEST(Poly1305, EveryArithmeticMatchesTheReferenceOnAwkwardLengthsAndPieces) {
   std::mt19937 rng(1305);
   enum Fill { kRandom, kAllOnes, kZeros };
   for (Fill fill : {kRandom, kAllOnes, kZeros}) {
@@ -120,26 +139,25 @@ TEST(Poly1305, MatchesTheReferenceOnAwkwardLengthsAndPieces) {
         std::fill(key.begin(), key.end(), fill == kAllOnes ? 0xff : 0x00);
         std::fill(message.begin(), message.end(), fill == kAllOnes ? 0xff : 0x00);
       }
-      Poly1305Reference reference(key.data());
-      reference.Update(message.data(), n);
-      uint8_t expected[16];
-      reference.Final(expected);
-
-      Poly1305 whole(key.data());
-      whole.Update(message.data(), n);
-      uint8_t tag[16];
-      whole.Final(tag);
-      EXPECT_EQ(HexOf(tag, 16), HexOf(expected, 16));
-
-      // The same message in pieces of random lengths, some of them empty.
-      Poly1305 pieces(key.data());
+      std::vector<std::size_t> pieces;  // random lengths, some of them empty
       for (std::size_t at = 0; at < n;) {
-        const std::size_t piece = std::min<std::size_t>(rng() % 70, n - at);
-        pieces.Update(message.data() + at, piece);
-        at += piece;
+        pieces.push_back(rng() % 70);
+        at += pieces.back();
       }
-      pieces.Final(tag);
-      EXPECT_EQ(HexOf(tag, 16), HexOf(expected, 16));
+      const std::string expected = TagFrom<Poly1305Reference>(key, message);
+
+      EXPECT_EQ(TagFrom<Poly1305>(key, message), expected) << "the library's";
+      EXPECT_EQ(TagFrom<Poly1305>(key, message, pieces), expected) << "the library's, in pieces";
+#if PESX_POLY1305_LIMBS64
+      EXPECT_EQ(TagFrom<Poly1305With<Poly1305Limbs64>>(key, message), expected) << "64-bit limbs";
+      EXPECT_EQ(TagFrom<Poly1305With<Poly1305Limbs64>>(key, message, pieces), expected) << "64-bit limbs, in pieces";
+#endif
+#if PESX_POLY1305_PAIRS
+      EXPECT_EQ(TagFrom<Poly1305With<Poly1305Limbs26x2>>(key, message), expected) << "two blocks a step";
+      EXPECT_EQ(TagFrom<Poly1305With<Poly1305Limbs26x2>>(key, message, pieces), expected)
+          << "two blocks a step, in pieces";
+#endif
+      EXPECT_EQ(TagFrom<Poly1305Reference>(key, message, pieces), expected) << "the reference, in pieces";
     }
   }
 }
