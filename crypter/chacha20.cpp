@@ -35,9 +35,14 @@ PESX_TARGET_AVX2 void XorEightBlockGroups(const ChaChaBlock& state, const uint8_
   chacha_lanes::XorGroups<8, chacha_lanes::Feed::None>(state, in, out, groups, none);
 }
 
+// Asked once: the processor's CPUID, and whether the system saves the 256-bit
+// registers (the compiler's check covers both).
 bool ProcessorHasAvx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
 }
 
 #endif
@@ -104,6 +109,7 @@ void ChaChaXor(const ChaChaKey& key, const ChaChaNonce& nonce, uint32_t first_bl
                std::size_t n, ChaChaPath path) {
   if (!ChaChaPathAvailable(path)) path = ChaChaBestPath();
   ChaChaBlock state = ChaChaState(key, first_block, nonce);
+#if PESX_CHACHA_LANES
   // Whole groups of the widest kind, then of four, then single blocks; each
   // part starts where the previous one stopped, at a block boundary.
   const auto advance = [&](std::size_t bytes) {
@@ -112,6 +118,7 @@ void ChaChaXor(const ChaChaKey& key, const ChaChaNonce& nonce, uint32_t first_bl
     out += bytes;
     n -= bytes;
   };
+#endif
 #if PESX_CHACHA_EIGHT_LANES
   if (path == ChaChaPath::EightBlocks && n >= 512) {
     XorEightBlockGroups(state, in, out, n / 512);

@@ -66,7 +66,7 @@ struct LanesOf<8> {
   using Type = Lanes8;
 };
 
-// out[0..size) = in[0..size) ^ ks, one vector of bytes. The whole input
+// out[0..sizeof ks) = in[0..sizeof ks) ^ ks, one vector of bytes. The whole input
 // vector is loaded before the output is stored, so in == out works.
 template <class V>
 PESX_ALWAYS_INLINE void XorInto(uint8_t* out, const uint8_t* in, const V& ks) {

@@ -32,9 +32,9 @@ constexpr Feed CiphertextOf(Direction direction) {
   return direction == Direction::Encrypt ? Feed::Output : Feed::Input;
 }
 
-// What XorGroups calls for each 16-byte block of ciphertext: the
-// authenticator's arithmetic, copied out of the Poly1305 object so that it
-// stays in registers through the loop.
+// What XorGroups hands the blocks of ciphertext to: the authenticator's
+// arithmetic, copied out of the Poly1305 object so that it stays in registers
+// through the loop.
 struct MacFeed {
   Poly1305::Arithmetic limbs;
   PESX_ALWAYS_INLINE void Absorb(const uint8_t* blocks, int count) { limbs.AbsorbWhole(blocks, count); }

@@ -26,11 +26,16 @@
 #  define PESX_POLY1305_LIMBS64 0
 #endif
 
-// The two-block arithmetic needs GCC/Clang vector extensions, SSE2 (for its
-// 32x32 -> 64-bit lane product) and a little-endian target.
-#if defined(__GNUC__) && defined(__SSE2__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-#  define PESX_POLY1305_PAIRS 1
-#else
+// The two-block arithmetic needs GCC/Clang vector extensions with
+// __builtin_shufflevector, SSE2 (for its 32x32 -> 64-bit lane product) and a
+// little-endian target.
+#if defined(__has_builtin)
+#  if __has_builtin(__builtin_shufflevector) && defined(__SSE2__) && defined(__BYTE_ORDER__) && \
+      __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#    define PESX_POLY1305_PAIRS 1
+#  endif
+#endif
+#ifndef PESX_POLY1305_PAIRS
 #  define PESX_POLY1305_PAIRS 0
 #endif
 
