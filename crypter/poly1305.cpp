@@ -68,8 +68,7 @@ void Poly1305Limbs64::Start(uint64_t r_lo, uint64_t r_hi) {
   r0 = r_lo;
   r1 = r_hi;
   s1 = r_hi + (r_hi >> 2);  // 5 * (r1 / 4), r1 being a multiple of 4
-  h_low = 0;
-  h_top = 0;
+  h0 = h1 = h2 = 0;
 }
 
 void Poly1305Limbs64::AbsorbLast(const uint8_t block[16]) { Absorb(block, 0); }
@@ -82,9 +81,9 @@ void Poly1305Limbs64::Blocks(const uint8_t* data, std::size_t blocks) {
 
 void Poly1305Limbs64::Result(uint64_t& lo, uint64_t& hi) const {
   // Fold what is above 2^130 once more: afterwards h < 2^130 + 5 < 2p.
-  const U128 fold = (h_top >> 2) * 5;
-  const U128 low = h_low + fold;
-  const uint64_t top = (h_top & 3) + (low < fold ? 1 : 0);
+  const U128 fold = (h2 >> 2) * 5;
+  const U128 low = (U128{h1} << 64 | h0) + fold;
+  const uint64_t top = (h2 & 3) + (low < fold ? 1 : 0);
 
   // g = h + 5 reaches 2^130 exactly when h >= p; then h - p = g - 2^130, whose
   // low 128 bits are g's.

@@ -135,8 +135,9 @@ struct Poly1305Limbs26 {
 //   d0 = h0 r0 + h1 s1
 //   d1 = h0 r1 + h1 r0 + h2 s1
 //   d2 = h2 r0.
-// Bounds: h2 <= 6 when multiplied (see AbsorbWhole), s1 < 2^61, so
-// d0, d1 < 2^126 fit 128 bits, and h2 s1, d2 fit 64.
+// Bounds: h2 <= 6 when multiplied (see Absorb), s1 < 2^61, so
+// d0, d1 < 2^126 fit 128 bits, and h2 s1, d2 fit 64. The sums are written as
+// 64-bit additions with carries, which become add/adc chains.
 struct Poly1305Limbs64 {
   void Start(uint64_t r_lo, uint64_t r_hi);
   inline void AbsorbWhole(const uint8_t* data, std::size_t blocks);
@@ -146,37 +147,68 @@ struct Poly1305Limbs64 {
   inline void Absorb(const uint8_t block[16], uint64_t high_bit);
 
   uint64_t r0, r1, s1;  // s1 = 5 * (r1 / 4)
-  // h: the low 128 bits as one unsigned __int128 and the carry out of them a
-  // comparison, which compilers make add/adc chains of, without branches
-  // (carries written as 64-bit comparisons became branches that random data
-  // mispredicts, and 64-bit halves added as __int128 went through memory).
-  unsigned __int128 h_low;
-  uint64_t h_top;  // at most 4 between blocks
+  uint64_t h0, h1, h2;  // h2 at most 4 between blocks
 };
 
+namespace poly1305_detail {
+
+// a + b + carry, and the carry out of it. GCC on x86-64 gets its built-in for
+// the add-with-carry instruction: it moves the halves of unsigned __int128 sums
+// through memory, which puts store-to-load delays into the chain of products.
+inline uint64_t AddCarry(uint64_t a, uint64_t b, unsigned char& carry) {
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+  unsigned long long sum;
+  carry = __builtin_ia32_addcarryx_u64(carry, a, b, &sum);
+  return sum;
+#else
+  const unsigned __int128 t = static_cast<unsigned __int128>(a) + b + carry;
+  carry = static_cast<unsigned char>(t >> 64);
+  return static_cast<uint64_t>(t);
+#endif
+}
+
+inline void MulWide(uint64_t a, uint64_t b, uint64_t& lo, uint64_t& hi) {
+  const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
+  lo = static_cast<uint64_t>(p);
+  hi = static_cast<uint64_t>(p >> 64);
+}
+
+}  // namespace poly1305_detail
+
 inline void Poly1305Limbs64::Absorb(const uint8_t block[16], uint64_t high_bit) {
-  using U128 = unsigned __int128;
-  using poly1305_detail::Load64;
-  // h += the block, with its set bit: h_top <= 4 before, so <= 6 after.
-  const U128 m = U128{Load64(block + 8)} << 64 | Load64(block);
-  U128 low = h_low + m;
-  uint64_t top = h_top + (low < m ? 1 : 0) + high_bit;
+  using namespace poly1305_detail;
+  // h += the block, with its set bit: h2 <= 4 before, so <= 6 after.
+  unsigned char c = 0;
+  uint64_t a = AddCarry(h0, Load64(block), c);
+  uint64_t b = AddCarry(h1, Load64(block + 8), c);
+  const uint64_t top = h2 + c + high_bit;
 
   // h *= r, as d0 + 2^64 d1 + 2^128 d2 (above), each carried into the next.
-  const uint64_t a = static_cast<uint64_t>(low), b = static_cast<uint64_t>(low >> 64);
-  const U128 d0 = U128{a} * r0 + U128{b} * s1;
-  const U128 d1 = U128{a} * r1 + U128{b} * r0 + U128{top * s1} + static_cast<uint64_t>(d0 >> 64);
-  const uint64_t d2 = top * r0 + static_cast<uint64_t>(d1 >> 64);  // < 2^63 + 2^62: no overflow
+  uint64_t p0, p1, q0, q1, u0, u1, v0, v1;
+  MulWide(a, r0, p0, p1);
+  MulWide(b, s1, q0, q1);
+  MulWide(a, r1, u0, u1);
+  MulWide(b, r0, v0, v1);
+  c = 0;
+  const uint64_t d0 = AddCarry(p0, q0, c);
+  const uint64_t d0_high = AddCarry(p1, q1, c);  // no carry out: d0 < 2^126
+  c = 0;
+  uint64_t d1 = AddCarry(u0, v0, c);
+  uint64_t d1_high = AddCarry(u1, v1, c);
+  c = 0;
+  d1 = AddCarry(d1, top * s1, c);
+  d1_high = AddCarry(d1_high, 0, c);
+  c = 0;
+  d1 = AddCarry(d1, d0_high, c);
+  d1_high = AddCarry(d1_high, 0, c);  // d1 < 2^126: no carry out either
+  const uint64_t d2 = top * r0 + d1_high;  // < 2^63 + 2^62: no overflow
 
   // Bits 130 and up of d2 fold back times 5 (2^130 = 5 mod p):
   // (d2 >> 2) * 5 = (d2 & ~3) + (d2 >> 2), which fits 64 bits.
-  low = U128{static_cast<uint64_t>(d1)} << 64 | static_cast<uint64_t>(d0);
-  const U128 fold = (d2 & ~uint64_t{3}) + (d2 >> 2);
-  top = d2 & 3;
-  low += fold;
-  top += low < fold ? 1 : 0;  // at most 4
-  h_low = low;
-  h_top = top;
+  c = 0;
+  h0 = AddCarry(d0, (d2 & ~uint64_t{3}) + (d2 >> 2), c);
+  h1 = AddCarry(d1, 0, c);
+  h2 = AddCarry(d2 & 3, 0, c);  // at most 4
 }
 
 inline void Poly1305Limbs64::AbsorbWhole(const uint8_t* data, std::size_t blocks) {
