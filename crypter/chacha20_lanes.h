@@ -87,13 +87,13 @@ PESX_ALWAYS_INLINE void XorInto(uint8_t* out, const uint8_t* in, const V& ks) {
 template <int n, class V>
 PESX_ALWAYS_INLINE void Rotl(V& v) {
   if constexpr (n == 16 && sizeof(V) == 16) {
-    const Halves8 h = reinterpret_cast<const Halves8&>(v);
+    const Halves8 h = reinterpret_cast<Halves8>(v);
     v = reinterpret_cast<V>(__builtin_shufflevector(h, h, 1, 0, 3, 2, 5, 4, 7, 6));
   } else if constexpr (n == 16 && sizeof(V) == 32) {
-    const Halves16 h = reinterpret_cast<const Halves16&>(v);
+    const Halves16 h = reinterpret_cast<Halves16>(v);
     v = reinterpret_cast<V>(__builtin_shufflevector(h, h, 1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14));
   } else if constexpr (n == 8 && sizeof(V) == 32) {
-    const Bytes32 b = reinterpret_cast<const Bytes32&>(v);
+    const Bytes32 b = reinterpret_cast<Bytes32>(v);
     v = reinterpret_cast<V>(__builtin_shufflevector(b, b, 3, 0, 1, 2, 7, 4, 5, 6, 11, 8, 9, 10, 15, 12, 13, 14,  //
                                                     19, 16, 17, 18, 23, 20, 21, 22, 27, 24, 25, 26, 31, 28, 29, 30));
   } else {
@@ -190,9 +190,11 @@ enum class Feed {
 // each), the first block of the first group being state[12]. With a Feed
 // other than None, `mac.Absorb(p, k)` adds the k 16-byte blocks at p to the
 // authenticator: the 4 * kLanes blocks of a group are spread over the first 8
-// of the 10 double rounds, kLanes / 2 after each. The cipher works in vector
-// registers and the authenticator in general ones, with its multiplier: side
-// by side in the instruction stream the processor runs the two at once.
+// of the 10 double rounds, kLanes / 2 after each. Side by side in the
+// instruction stream the processor runs the two at once: the cipher's vector
+// work fills the time the authenticator's chain of products waits (on 64-bit
+// targets that chain is in general registers and the integer multiplier,
+// beside the cipher's vector registers).
 template <int kLanes, Feed kFeed, class Mac>
 PESX_ALWAYS_INLINE void XorGroups(const ChaChaBlock& state, const uint8_t* in, uint8_t* out, std::size_t groups,
                                   Mac& mac) {
