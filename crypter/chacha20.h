@@ -60,11 +60,24 @@ ChaChaNonce ChaChaNonceFromBytes(const uint8_t bytes[12]);
 // The 64 bytes of key stream of block `counter`.
 void ChaChaBlockBytes(const ChaChaKey& key, uint32_t counter, const ChaChaNonce& nonce, uint8_t out[64]);
 
+// How ChaChaXor computes the key stream; every way gives the same bytes.
+enum class ChaChaPath {
+  OneBlock,     // ChaChaBlockWords, one block after the other: the reference
+  FourBlocks,   // four blocks at once in 128-bit vectors (SSE2 on x86)
+  EightBlocks,  // eight blocks at once in 256-bit vectors, on x86 processors with AVX2
+};
+
+// Whether this build and this processor have `path` (OneBlock always).
+bool ChaChaPathAvailable(ChaChaPath path);
+// The fastest path available, chosen once.
+ChaChaPath ChaChaBestPath();
+
 // out[i] = in[i] ^ key stream, the stream starting at block `first_block`.
 // `in` and `out` may be the same buffer. The caller keeps n + 64 * first_block
 // within the 2^32 blocks of one nonce; a run continued by a later call must
 // start at a block boundary (n a multiple of 64 for all but the last call).
+// A path that is not available is replaced by the best one that is.
 void ChaChaXor(const ChaChaKey& key, const ChaChaNonce& nonce, uint32_t first_block, const uint8_t* in, uint8_t* out,
-               std::size_t n);
+               std::size_t n, ChaChaPath path = ChaChaBestPath());
 
 }  // namespace pesx

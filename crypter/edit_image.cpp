@@ -2,16 +2,13 @@
 
 #include <cstring>
 
+#include "crypter/chacha20_poly1305.h"
 #include "crypter/poly1305.h"
 
 namespace pesx {
 namespace {
 
 constexpr uint8_t kMagic[4] = {'Z', 'E', 'M', 'C'};
-// Encrypting and authenticating run over the image in slices of this size, so
-// that a slice is still in the cache when the second pass over it runs.
-constexpr std::size_t kSlice = 16 * 1024;
-static_assert(kSlice % 64 == 0, "slices start at block boundaries");
 
 uint32_t Load32(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
@@ -60,11 +57,7 @@ void SealImage(const ChaChaKey& key, int edition, const uint8_t nonce[12], std::
   const ChaChaNonce n = ChaChaNonceFromBytes(nonce);
   Poly1305 mac = StartTag(key, n, header);
   uint8_t* body = out + kHeaderSize;
-  for (std::size_t at = 0; at < image.size(); at += kSlice) {
-    const std::size_t len = image.size() - at < kSlice ? image.size() - at : kSlice;
-    ChaChaXor(key, n, static_cast<uint32_t>(1 + at / 64), image.data() + at, body + at, len);
-    mac.Update(body + at, len);
-  }
+  EncryptAndMac(key, n, 1, image.data(), body, image.size(), mac);
   FinishTag(mac, image.size(), body + image.size());
 }
 
@@ -89,11 +82,7 @@ OpenStatus OpenImage(const ChaChaKey& key, int edition, std::span<const uint8_t>
   const ChaChaNonce n = ChaChaNonceFromBytes(file.data() + 12);
   Poly1305 mac = StartTag(key, n, file.data());
   const uint8_t* body = file.data() + kHeaderSize;
-  for (std::size_t at = 0; at < size; at += kSlice) {
-    const std::size_t len = size - at < kSlice ? size - at : kSlice;
-    mac.Update(body + at, len);
-    ChaChaXor(key, n, static_cast<uint32_t>(1 + at / 64), body + at, out + at, len);
-  }
+  MacAndDecrypt(key, n, 1, body, out, size, mac);
   uint8_t tag[kTagSize];
   FinishTag(mac, size, tag);
   return TagsEqual(tag, body + size) ? OpenStatus::Ok : OpenStatus::Damaged;

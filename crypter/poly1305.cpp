@@ -3,118 +3,33 @@
 #include <cstring>
 
 namespace pesx {
-namespace {
 
-constexpr uint32_t kLimb = 0x3ffffff;  // 26 bits
+using poly1305_detail::kLimb;
+using poly1305_detail::Load64;
 
-inline uint32_t Load32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+// ---- Five 26-bit limbs ------------------------------------------------------
+
+void Poly1305Limbs26::Start(uint64_t r_lo, uint64_t r_hi) {
+  poly1305_detail::ToLimbs(r_lo, r_hi, r);
+  s[0] = 0;
+  for (int i = 1; i < 5; ++i) s[i] = r[i] * 5;
+  for (uint32_t& limb : h) limb = 0;
 }
 
-inline uint64_t Load64(const uint8_t* p) { return uint64_t{Load32(p)} | uint64_t{Load32(p + 4)} << 32; }
-
-// Splits a 128-bit little-endian number into five 26-bit limbs (the last one
-// holds the top 24 bits).
-inline void ToLimbs(uint64_t lo, uint64_t hi, uint32_t limbs[5]) {
-  limbs[0] = static_cast<uint32_t>(lo) & kLimb;
-  limbs[1] = static_cast<uint32_t>(lo >> 26) & kLimb;
-  limbs[2] = static_cast<uint32_t>((lo >> 52) | (hi << 12)) & kLimb;
-  limbs[3] = static_cast<uint32_t>(hi >> 14) & kLimb;
-  limbs[4] = static_cast<uint32_t>(hi >> 40);
+void Poly1305Limbs26::AbsorbLast(const uint8_t block[16]) {
+  poly1305_detail::AddBlock26(h, block, 0);
+  poly1305_detail::MulMod26(h, r, s, h);
 }
 
-}  // namespace
-
-Poly1305::Poly1305(const uint8_t key[32]) {
-  // Clamping: the top four bits of r's bytes 3, 7, 11, 15 and the low two bits
-  // of its bytes 4, 8, 12 are cleared.
-  const uint64_t lo = Load64(key) & 0x0ffffffc0fffffffull;
-  const uint64_t hi = Load64(key + 8) & 0x0ffffffc0ffffffcull;
-  ToLimbs(lo, hi, r_);
-  for (int i = 0; i < 4; ++i) s_[i] = Load32(key + 16 + 4 * i);
+void Poly1305Limbs26::Blocks(const uint8_t* data, std::size_t blocks) {
+  Poly1305Limbs26 local = *this;  // in registers while the loop runs (see the header)
+  local.AbsorbWhole(data, blocks);
+  *this = local;
 }
 
-// 32 x 32 -> 64-bit products: one multiply instruction on 32-bit targets too.
-inline uint64_t Mul(uint32_t a, uint32_t b) { return uint64_t{a} * b; }
-
-void Poly1305::Blocks(const uint8_t* data, std::size_t blocks, uint32_t high_bit) {
-  const uint32_t r0 = r_[0], r1 = r_[1], r2 = r_[2], r3 = r_[3], r4 = r_[4];
-  // Limb products that reach 2^130 or beyond fold back multiplied by 5.
-  const uint32_t s1 = r1 * 5, s2 = r2 * 5, s3 = r3 * 5, s4 = r4 * 5;
-  uint32_t h0 = h_[0], h1 = h_[1], h2 = h_[2], h3 = h_[3], h4 = h_[4];
-  for (; blocks > 0; --blocks, data += 16) {
-    uint32_t m[5];
-    ToLimbs(Load64(data), Load64(data + 8), m);
-    h0 += m[0];
-    h1 += m[1];
-    h2 += m[2];
-    h3 += m[3];
-    h4 += m[4] | high_bit;
-
-    const uint64_t d0 = Mul(h0, r0) + Mul(h1, s4) + Mul(h2, s3) + Mul(h3, s2) + Mul(h4, s1);
-    uint64_t d1 = Mul(h0, r1) + Mul(h1, r0) + Mul(h2, s4) + Mul(h3, s3) + Mul(h4, s2);
-    uint64_t d2 = Mul(h0, r2) + Mul(h1, r1) + Mul(h2, r0) + Mul(h3, s4) + Mul(h4, s3);
-    uint64_t d3 = Mul(h0, r3) + Mul(h1, r2) + Mul(h2, r1) + Mul(h3, r0) + Mul(h4, s4);
-    uint64_t d4 = Mul(h0, r4) + Mul(h1, r3) + Mul(h2, r2) + Mul(h3, r1) + Mul(h4, r0);
-
-    d1 += d0 >> 26;
-    d2 += d1 >> 26;
-    d3 += d2 >> 26;
-    d4 += d3 >> 26;
-    const uint64_t t0 = (d0 & kLimb) + (d4 >> 26) * 5;
-    h0 = static_cast<uint32_t>(t0) & kLimb;
-    h1 = (static_cast<uint32_t>(d1) & kLimb) + static_cast<uint32_t>(t0 >> 26);
-    h2 = static_cast<uint32_t>(d2) & kLimb;
-    h3 = static_cast<uint32_t>(d3) & kLimb;
-    h4 = static_cast<uint32_t>(d4) & kLimb;
-  }
-  h_[0] = h0;
-  h_[1] = h1;
-  h_[2] = h2;
-  h_[3] = h3;
-  h_[4] = h4;
-}
-
-void Poly1305::Update(const uint8_t* data, std::size_t n) {
-  total_ += n;
-  if (pending_size_ > 0) {
-    const std::size_t take = n < 16 - pending_size_ ? n : 16 - pending_size_;
-    std::memcpy(pending_ + pending_size_, data, take);
-    pending_size_ += take;
-    data += take;
-    n -= take;
-    if (pending_size_ < 16) return;
-    Blocks(pending_, 1, 1u << 24);
-    pending_size_ = 0;
-  }
-  const std::size_t whole = n / 16;
-  if (whole > 0) Blocks(data, whole, 1u << 24);
-  data += whole * 16;
-  n -= whole * 16;
-  if (n > 0) {
-    std::memcpy(pending_, data, n);
-    pending_size_ = n;
-  }
-}
-
-void Poly1305::PadToBlock() {
-  static constexpr uint8_t kZeros[16] = {};
-  const std::size_t rest = static_cast<std::size_t>(total_ % 16);
-  if (rest != 0) Update(kZeros, 16 - rest);
-}
-
-void Poly1305::Final(uint8_t tag[16]) {
-  if (pending_size_ > 0) {
-    // A short last block: the set bit goes right after its bytes.
-    uint8_t last[16] = {};
-    std::memcpy(last, pending_, pending_size_);
-    last[pending_size_] = 1;
-    Blocks(last, 1, 0);
-    pending_size_ = 0;
-  }
-
+void Poly1305Limbs26::Result(uint64_t& lo, uint64_t& hi) const {
   // Carry fully, then subtract p = 2^130 - 5 once if h >= p.
-  uint32_t h0 = h_[0], h1 = h_[1], h2 = h_[2], h3 = h_[3], h4 = h_[4];
+  uint32_t h0 = h[0], h1 = h[1], h2 = h[2], h3 = h[3], h4 = h[4];
   uint32_t c;
   c = h1 >> 26; h1 &= kLimb; h2 += c;
   c = h2 >> 26; h2 &= kLimb; h3 += c;
@@ -139,18 +54,160 @@ void Poly1305::Final(uint8_t tag[16]) {
   h3 = (h3 & ~use_g) | (g3 & use_g);
   h4 = (h4 & ~use_g) | (g4 & use_g);
 
-  // h mod 2^128, plus s.
-  const uint64_t lo = uint64_t{h0} | uint64_t{h1} << 26 | uint64_t{h2} << 52;
-  const uint64_t hi = uint64_t{h2} >> 12 | uint64_t{h3} << 14 | uint64_t{h4} << 40;
-  const uint64_t s_lo = uint64_t{s_[0]} | uint64_t{s_[1]} << 32;
-  const uint64_t s_hi = uint64_t{s_[2]} | uint64_t{s_[3]} << 32;
-  const uint64_t t_lo = lo + s_lo;
-  const uint64_t t_hi = hi + s_hi + (t_lo < lo ? 1 : 0);
+  lo = uint64_t{h0} | uint64_t{h1} << 26 | uint64_t{h2} << 52;
+  hi = uint64_t{h2} >> 12 | uint64_t{h3} << 14 | uint64_t{h4} << 40;
+}
+
+// ---- Two 64-bit limbs -------------------------------------------------------
+
+#if PESX_POLY1305_LIMBS64
+
+using U128 = unsigned __int128;
+
+void Poly1305Limbs64::Start(uint64_t r_lo, uint64_t r_hi) {
+  r0 = r_lo;
+  r1 = r_hi;
+  s1 = r_hi + (r_hi >> 2);  // 5 * (r1 / 4), r1 being a multiple of 4
+  h0 = h1 = h2 = 0;
+}
+
+void Poly1305Limbs64::AbsorbLast(const uint8_t block[16]) { Absorb(block, 0); }
+
+void Poly1305Limbs64::Blocks(const uint8_t* data, std::size_t blocks) {
+  Poly1305Limbs64 local = *this;  // in registers while the loop runs (see the header)
+  local.AbsorbWhole(data, blocks);
+  *this = local;
+}
+
+void Poly1305Limbs64::Result(uint64_t& lo, uint64_t& hi) const {
+  // Fold what is above 2^130 once more: afterwards h < 2^130 + 5 < 2p.
+  const U128 fold = (h2 >> 2) * 5;
+  const U128 low = (U128{h1} << 64 | h0) + fold;
+  const uint64_t top = (h2 & 3) + (low < fold ? 1 : 0);
+
+  // g = h + 5 reaches 2^130 exactly when h >= p; then h - p = g - 2^130, whose
+  // low 128 bits are g's.
+  const U128 g = low + 5;
+  const uint64_t g_top = top + (g < low ? 1 : 0);
+  const U128 use_g = 0 - U128{g_top >> 2};  // all ones when h >= p (g_top is at most 5)
+  const U128 result = (low & ~use_g) | (g & use_g);
+  lo = static_cast<uint64_t>(result);
+  hi = static_cast<uint64_t>(result >> 64);
+}
+
+#endif  // PESX_POLY1305_LIMBS64
+
+// ---- 26-bit limbs, two blocks a step ----------------------------------------
+
+#if PESX_POLY1305_PAIRS
+
+using poly1305_detail::U64x2;
+
+void Poly1305Limbs26x2::Start(uint64_t r_lo, uint64_t r_hi) {
+  one.Start(r_lo, r_hi);
+  uint32_t r2[5], s2[5];
+  poly1305_detail::MulMod26(one.r, one.r, one.s, r2);
+  for (int i = 0; i < 5; ++i) {
+    s2[i] = r2[i] * 5;
+    r[i] = U64x2{r2[i], one.r[i]};
+    s[i] = U64x2{s2[i], one.s[i]};
+    h[i] = U64x2{0, 0};
+  }
+}
+
+void Poly1305Limbs26x2::SingleBlock(const uint8_t block[16], uint32_t high_bit) {
+  for (int i = 0; i < 5; ++i) one.h[i] = static_cast<uint32_t>(h[i][0]);
+  poly1305_detail::AddBlock26(one.h, block, high_bit);
+  poly1305_detail::MulMod26(one.h, one.r, one.s, one.h);
+  for (int i = 0; i < 5; ++i) h[i] = U64x2{one.h[i], 0};
+}
+
+void Poly1305Limbs26x2::AbsorbLast(const uint8_t block[16]) { SingleBlock(block, 0); }
+
+void Poly1305Limbs26x2::Blocks(const uint8_t* data, std::size_t blocks) {
+  Poly1305Limbs26x2 local = *this;  // in registers while the loop runs (see the header)
+  local.AbsorbWhole(data, blocks);
+  *this = local;
+}
+
+void Poly1305Limbs26x2::Result(uint64_t& lo, uint64_t& hi) const {
+  Poly1305Limbs26 scalar = one;
+  for (int i = 0; i < 5; ++i) scalar.h[i] = static_cast<uint32_t>(h[i][0]);
+  scalar.Result(lo, hi);
+}
+
+#endif  // PESX_POLY1305_PAIRS
+
+// ---- The stream -------------------------------------------------------------
+
+template <class Limbs>
+Poly1305With<Limbs>::Poly1305With(const uint8_t key[32]) {
+  // Clamping: the top four bits of r's bytes 3, 7, 11, 15 and the low two bits
+  // of its bytes 4, 8, 12 are cleared.
+  limbs_.Start(Load64(key) & 0x0ffffffc0fffffffull, Load64(key + 8) & 0x0ffffffc0ffffffcull);
+  s_lo_ = Load64(key + 16);
+  s_hi_ = Load64(key + 24);
+}
+
+template <class Limbs>
+void Poly1305With<Limbs>::Update(const uint8_t* data, std::size_t n) {
+  if (n == 0) return;  // `data` may be null then, and memcpy must not see it
+  total_ += n;
+  if (pending_size_ > 0) {
+    const std::size_t take = n < 16 - pending_size_ ? n : 16 - pending_size_;
+    std::memcpy(pending_ + pending_size_, data, take);
+    pending_size_ += take;
+    data += take;
+    n -= take;
+    if (pending_size_ < 16) return;
+    limbs_.Blocks(pending_, 1);
+    pending_size_ = 0;
+  }
+  const std::size_t whole = n / 16;
+  if (whole > 0) limbs_.Blocks(data, whole);
+  data += whole * 16;
+  n -= whole * 16;
+  if (n > 0) {
+    std::memcpy(pending_, data, n);
+    pending_size_ = n;
+  }
+}
+
+template <class Limbs>
+void Poly1305With<Limbs>::PadToBlock() {
+  static constexpr uint8_t kZeros[16] = {};
+  const std::size_t rest = static_cast<std::size_t>(total_ % 16);
+  if (rest != 0) Update(kZeros, 16 - rest);
+}
+
+template <class Limbs>
+void Poly1305With<Limbs>::Final(uint8_t tag[16]) {
+  if (pending_size_ > 0) {
+    // A short last block: the set bit goes right after its bytes.
+    uint8_t last[16] = {};
+    std::memcpy(last, pending_, pending_size_);
+    last[pending_size_] = 1;
+    limbs_.AbsorbLast(last);
+    pending_size_ = 0;
+  }
+  // h mod p mod 2^128, plus s.
+  uint64_t lo, hi;
+  limbs_.Result(lo, hi);
+  const uint64_t t_lo = lo + s_lo_;
+  const uint64_t t_hi = hi + s_hi_ + (t_lo < lo ? 1 : 0);
   for (int i = 0; i < 8; ++i) {
     tag[i] = static_cast<uint8_t>(t_lo >> (8 * i));
     tag[8 + i] = static_cast<uint8_t>(t_hi >> (8 * i));
   }
 }
+
+template class Poly1305With<Poly1305Limbs26>;
+#if PESX_POLY1305_LIMBS64
+template class Poly1305With<Poly1305Limbs64>;
+#endif
+#if PESX_POLY1305_PAIRS
+template class Poly1305With<Poly1305Limbs26x2>;
+#endif
 
 bool TagsEqual(const uint8_t a[16], const uint8_t b[16]) {
   uint32_t diff = 0;
