@@ -133,11 +133,13 @@ TeamPartResult StoreTeamPart(EditorState& st, int32_t player, const ViewValues& 
 // player is shown (nobody when no player is listed).
 ViewUpdate BeginBrowsing(EditorState& st);
 
-// An item-changed notification of the list naming `row`. A row outside the
-// list is ignored, as is the current row (the notification of the row being
-// left) unless a collect is pending. Otherwise the player on screen is
-// collected (player part, then team part, both from `values`), `row` becomes
-// current and its player is shown.
+// An item-changed notification of the list for `row` becoming selected. The
+// window passes on only those (LVIS_SELECTED in the new state, not in the
+// old): the notification of the row being left would, once a step here has
+// made another row current, switch back to it. A row outside the list is
+// ignored, as is the current row unless a collect is pending. Otherwise the
+// player on screen is collected (player part, then team part, both from
+// `values`), `row` becomes current and its player is shown.
 ViewUpdate SwitchPlayer(EditorState& st, int32_t row, const ViewValues& values);
 
 // Collects the player on screen and its team and stores what differs; when
