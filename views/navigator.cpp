@@ -102,7 +102,7 @@ std::u16string_view TeamComboText(const EditorState& st, int32_t position) {
   const std::optional<int32_t> team = TeamOfComboPosition(st, position);
   if (!team) return {};
   if (*team < 0) return kAllTeams;
-  return TextOf(st.teams[static_cast<std::size_t>(*team)].name);
+  return TerminatedText(st.teams[static_cast<std::size_t>(*team)].name);
 }
 
 // --- The player list ---------------------------------------------------------
@@ -147,7 +147,7 @@ int32_t RowCount(const EditorState& st) { return static_cast<int32_t>(st.rowToPl
 std::u16string_view RowText(const EditorState& st, int32_t row) {
   if (row < 0 || row >= RowCount(st)) return {};
   const int32_t p = st.rowToPlayer[static_cast<std::size_t>(row)];
-  return ValidPlayer(st, p) ? TextOf(st.players[static_cast<std::size_t>(p)].name) : std::u16string_view{};
+  return ValidPlayer(st, p) ? TerminatedText(st.players[static_cast<std::size_t>(p)].name) : std::u16string_view{};
 }
 
 int32_t FirstRowOfPlayerId(const EditorState& st, uint32_t player_id) {
@@ -189,7 +189,7 @@ bool StorePlayerCopy(EditorState& st, int32_t player, PlayerRecord copy) {
   if (!ValidPlayer(st, player)) return false;
   PlayerRecord& stored = st.players[static_cast<std::size_t>(player)];
   if (PlayersEqual(copy, stored)) return false;
-  if (TextOf(copy.name) != TextOf(stored.name)) copy.edited = 1;
+  if (TerminatedText(copy.name) != TerminatedText(stored.name)) copy.edited = 1;
   copy.changed = 1;
   stored = copy;
   return true;

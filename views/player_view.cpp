@@ -244,7 +244,7 @@ ControlValue ShowValue(const PlayerControl& c, const PlayerRecord& r, int editio
       // A trackbar shows a grade outside its range at its nearest end.
       return ControlValue::Position(static_cast<int32_t>(std::min<uint32_t>(GetField(r, c.field), kGrades - 1)), false);
     case C::PlayerName:
-      return ControlValue::Text(std::u16string(TextOf(r.name)));
+      return ControlValue::Text(std::u16string(TerminatedText(r.name)));
     case C::ShirtName:
       return ControlValue::Text(ShowByteText(r.shirt_name));
     default:

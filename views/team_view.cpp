@@ -95,7 +95,7 @@ bool IsCaptain(const TeamRecord& t, uint32_t player_id) {
 ControlValue ShowValue(const TeamControl& c, const TeamRecord& t, int32_t slot, uint32_t player_id, int) {
   switch (c.conversion) {
     case C::TeamName:
-      return ControlValue::Text(std::u16string(TextOf(t.name)));
+      return ControlValue::Text(std::u16string(TerminatedText(t.name)));
     case C::Abbreviation:
       return ControlValue::Text(ShowByteText(t.abbr));
     case C::ShirtNumber:
@@ -114,7 +114,7 @@ void CollectValue(const TeamControl& c, const ControlValue& v, int edition, int3
     case C::TeamName: {
       const std::size_t capacity = TeamNameCapacity(edition);
       const std::u16string_view name = CutText(v.text, capacity, capacity);
-      if (name == TextOf(t.name)) return;
+      if (name == TerminatedText(t.name)) return;
       StoreText(name, t.name);
       t.name_edited = 1;
       return;

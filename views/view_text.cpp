@@ -133,7 +133,7 @@ std::u16string_view CutText(std::u16string_view text, std::size_t max_units, std
   return text.substr(0, units);
 }
 
-std::u16string_view TextOf(std::span<const char16_t> units) {
+std::u16string_view TerminatedText(std::span<const char16_t> units) {
   const auto end = std::find(units.begin(), units.end(), char16_t{0});
   return {units.data(), static_cast<std::size_t>(end - units.begin())};
 }

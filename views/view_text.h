@@ -55,7 +55,7 @@ std::u16string_view CutText(std::u16string_view text, std::size_t max_units, std
 
 // A NUL-terminated UTF-16 array as text (the whole array when it has no
 // terminator).
-std::u16string_view TextOf(std::span<const char16_t> units);
+std::u16string_view TerminatedText(std::span<const char16_t> units);
 
 // Writes `text` into `field` with a terminator and zero-fills the rest; text
 // longer than field.size() - 1 units is cut there, never inside a pair.

@@ -161,7 +161,7 @@ TEST(Navigator, ATeamRenameRenamesItsComboEntryAndKeepsTheSelection) {
   w.Type(P::Main, 1128, u"Beta United");
   w.Type(P::Main, 1127, u"btu");
   w.Select(1);
-  EXPECT_EQ(TextOf(st.teams[1].name), u"Beta United");
+  EXPECT_EQ(TerminatedText(st.teams[1].name), u"Beta United");
   EXPECT_STREQ(st.teams[1].abbr, "BTU");
   EXPECT_EQ(st.teams[1].name_edited, 1);
   EXPECT_EQ(st.teams[1].changed, 1);
@@ -259,7 +259,7 @@ TEST(Navigator, MovePlayerTradesDataWithinATeamAndKeepsTheSelection) {
   EXPECT_EQ(st.players[1].model_id, bob_model);
   EXPECT_EQ(st.players[0].changed, 1);
   EXPECT_EQ(st.players[1].changed, 1);
-  EXPECT_EQ(TextOf(st.teams[0].name), u"Alpha FC");  // collected before the pages were rewritten
+  EXPECT_EQ(TerminatedText(st.teams[0].name), u"Alpha FC");  // collected before the pages were rewritten
   EXPECT_EQ(w.combo[1], u"Alpha FC");
   EXPECT_EQ(w.rows, Texts({u"Bob", u"Ann", u"Cid"}));
   EXPECT_EQ(st.currentRow, 1);

@@ -161,7 +161,7 @@ TEST(PlayerView, TextsShowAndReadBackAsThemselves) {
       PlayerRecord r = NewPlayer();
       StoreText(name, r.name);
       const PlayerRecord back = CollectPlayer(NewPlayer(), ShownValues(r, edition), edition);
-      EXPECT_EQ(TextOf(back.name), name) << edition;
+      EXPECT_EQ(TerminatedText(back.name), name) << edition;
     }
     for (const char* shirt : shirts) {
       PlayerRecord r = NewPlayer();
@@ -497,7 +497,7 @@ TEST(PlayerView, PlayerNamesAreCutToWhatTheEntryHolds) {
   };
   for (const Case& c : cases) {
     const PlayerRecord back = Collect(P::Main, 1131, V::Text(c.typed), c.edition, NewPlayer());
-    EXPECT_EQ(TextOf(back.name), std::u16string_view(c.typed).substr(0, c.units)) << c.edition;
+    EXPECT_EQ(TerminatedText(back.name), std::u16string_view(c.typed).substr(0, c.units)) << c.edition;
   }
 }
 

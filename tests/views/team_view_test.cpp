@@ -190,13 +190,13 @@ TEST(TeamView, NamesAndAbbreviationsMarkOnlyARealChange) {
     std::memcpy(t.abbr, "RCF", 4);
     const TeamRecord back = Collect(P::Main, c.id, V::Text(c.typed), 21, t);
     EXPECT_EQ(back.name_edited, c.edited) << c.id;
-    EXPECT_EQ(TextOf(back.name), std::u16string_view(c.name));
+    EXPECT_EQ(TerminatedText(back.name), std::u16string_view(c.name));
     EXPECT_STREQ(back.abbr, c.abbr);
   }
   // A name is cut to the 69 characters the entry holds.
   TeamRecord t = MakeTeam(1, u"Real", {1});
   const TeamRecord back = Collect(P::Main, 1128, V::Text(std::u16string(80, u'x')), 21, t);
-  EXPECT_EQ(TextOf(back.name), std::u16string(69, u'x'));
+  EXPECT_EQ(TerminatedText(back.name), std::u16string(69, u'x'));
 }
 
 TEST(TeamView, ColoursReadBackCutTo8Bits) {

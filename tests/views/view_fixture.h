@@ -59,7 +59,7 @@ inline EditorState MakeState(int edition, std::vector<PlayerRecord> players, std
   return st;
 }
 
-inline std::u16string Name(const PlayerRecord& p) { return std::u16string(TextOf(p.name)); }
+inline std::u16string Name(const PlayerRecord& p) { return std::u16string(TerminatedText(p.name)); }
 
 class FakeWindow {
  public:

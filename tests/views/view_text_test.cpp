@@ -173,13 +173,13 @@ TEST(StoreText, TerminatesAndZeroFills) {
   std::array<char16_t, 6> field;
   field.fill(u'#');
   StoreText(u"abcdefgh", field);
-  EXPECT_EQ(TextOf(field), u"abcde");
+  EXPECT_EQ(TerminatedText(field), u"abcde");
   EXPECT_EQ(field[5], 0);
   StoreText(u"ab", field);
-  EXPECT_EQ(TextOf(field), u"ab");
+  EXPECT_EQ(TerminatedText(field), u"ab");
   for (std::size_t i = 2; i < field.size(); ++i) EXPECT_EQ(field[i], 0);
   StoreText(u"abcd\U0001F600", field);  // the pair would need units 4 and 5
-  EXPECT_EQ(TextOf(field), u"abcd");
+  EXPECT_EQ(TerminatedText(field), u"abcd");
 }
 
 }  // namespace
