@@ -63,8 +63,8 @@ void ShowFirstRow(EditorState& st, int32_t was_on_screen, ViewUpdate& u) {
 
 ViewValues ReadViewValues(const ControlReader& read) {
   ViewValues v;
-  for (const PlayerControl& c : PlayerControls()) v.player.push_back(read(c.page, c.id, ValueKindOf(c.conversion)));
-  for (const TeamControl& c : TeamControls()) v.team.push_back(read(c.page, c.id, ValueKindOf(c.conversion)));
+  for (const PlayerControl& c : PlayerViewControls()) v.player.push_back(read(c.page, c.id, ValueKindOf(c.conversion)));
+  for (const TeamControl& c : TeamViewControls()) v.team.push_back(read(c.page, c.id, ValueKindOf(c.conversion)));
   return v;
 }
 

@@ -24,7 +24,7 @@
 namespace zem {
 
 // What the controls of the player and team views hold: one value per row of
-// PlayerControls() and of TeamControls().
+// PlayerViewControls() and of TeamViewControls().
 struct ViewValues {
   std::vector<ControlValue> player;
   std::vector<ControlValue> team;

@@ -174,7 +174,7 @@ std::vector<PlayerControl> BuildPlayerControls() {
 // entry of code 17 and read back as 17).
 int PlayStyleEntry(int edition, uint8_t stored) {
   const int entry = PlayStyleEntryOfStored(edition, stored);
-  if (StoredPlayStyleOfEntry(edition, entry) != stored || entry >= PlayStyleItems(edition)) return -1;
+  if (StoredPlayStyleOfEntry(edition, entry) != stored || entry >= PlayStyleCount(edition)) return -1;
   return entry;
 }
 
@@ -197,31 +197,31 @@ std::size_t ShirtCapacity(int edition) {
 
 }  // namespace
 
-std::span<const PlayerControl> PlayerControls() {
+std::span<const PlayerControl> PlayerViewControls() {
   static const std::vector<PlayerControl> table = BuildPlayerControls();
   return table;
 }
 
-int PlayerControlIndex(ViewPage page, int id) {
-  const auto t = PlayerControls();
+int PlayerViewControlIndex(ViewPage page, int id) {
+  const auto t = PlayerViewControls();
   for (std::size_t i = 0; i < t.size(); ++i) {
     if (t[i].page == page && t[i].id == id) return static_cast<int>(i);
   }
   return -1;
 }
 
-const PlayerControl* FindPlayerControl(ViewPage page, int id) {
-  const int i = PlayerControlIndex(page, id);
-  return i < 0 ? nullptr : &PlayerControls()[static_cast<std::size_t>(i)];
+const PlayerControl* FindPlayerViewControl(ViewPage page, int id) {
+  const int i = PlayerViewControlIndex(page, id);
+  return i < 0 ? nullptr : &PlayerViewControls()[static_cast<std::size_t>(i)];
 }
 
-int SkinColourItems(int edition) { return KeepsCustomSkinColour(edition) ? 8 : 7; }
-int PlayStyleItems(int edition) { return edition <= 18 ? 18 : 22; }
+int SkinColourCount(int edition) { return KeepsCustomSkinColour(edition) ? 8 : 7; }
+int PlayStyleCount(int edition) { return edition <= 18 ? 18 : 22; }
 
 int ItemCountOf(const PlayerControl& c, int edition) {
   switch (c.conversion) {
-    case C::SkinColour: return SkinColourItems(edition);
-    case C::PlayStyle: return PlayStyleItems(edition);
+    case C::SkinColour: return SkinColourCount(edition);
+    case C::PlayStyle: return PlayStyleCount(edition);
     case C::Index:
     case C::Shirttail: return c.items;
     default: return 0;
@@ -235,7 +235,7 @@ ControlValue ShowValue(const PlayerControl& c, const PlayerRecord& r, int editio
     case C::Shirttail:
       return ControlValue::Selection(GetField(r, c.field), ItemCountOf(c, edition));
     case C::PlayStyle:
-      return ControlValue::Selection(PlayStyleEntry(edition, r.play_style), PlayStyleItems(edition));
+      return ControlValue::Selection(PlayStyleEntry(edition, r.play_style), PlayStyleCount(edition));
     case C::Check:
       return ControlValue::Check(GetField(r, c.field) != 0);
     case C::IsCopy:
@@ -304,7 +304,7 @@ void CollectValue(const PlayerControl& c, const ControlValue& v, int edition, Pl
 
 PlayerRecord CollectPlayer(const PlayerRecord& stored, std::span<const ControlValue> values, int edition) {
   PlayerRecord copy = stored;
-  const auto table = PlayerControls();
+  const auto table = PlayerViewControls();
   const std::size_t n = std::min(table.size(), values.size());
   for (std::size_t i = 0; i < n; ++i) {
     if (table[i].collected.Has(edition)) CollectValue(table[i], values[i], edition, copy);
@@ -315,7 +315,7 @@ PlayerRecord CollectPlayer(const PlayerRecord& stored, std::span<const ControlVa
 
 std::vector<ControlWrite> ShowPlayerWrites(const PlayerRecord& r, int edition) {
   std::vector<ControlWrite> writes;
-  for (const PlayerControl& c : PlayerControls()) {
+  for (const PlayerControl& c : PlayerViewControls()) {
     if (c.shown.Has(edition)) writes.push_back({c.page, c.id, ShowValue(c, r, edition)});
   }
   return writes;
@@ -351,7 +351,7 @@ std::vector<ControlWrite> CreatedPlayerPreset(int edition, const RandomSource& r
       text(1429, u"7"),   // thigh size
       text(1431, u"7"),   // calf size
       text(1433, u"7"),   // leg length
-      {P::Appearance, 1435, ControlValue::Selection(7, SkinColourItems(edition))},  // "Custom"
+      {P::Appearance, 1435, ControlValue::Selection(7, SkinColourCount(edition))},  // "Custom"
   };
   for (ControlWrite& w : RandomizeMotion(edition, random)) writes.push_back(std::move(w));
   writes.push_back({P::Main, 1137, ControlValue::Check(true)});

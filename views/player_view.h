@@ -35,15 +35,15 @@ struct PlayerControl {
 };
 
 // Every control of the player view, in the order the window walks them.
-std::span<const PlayerControl> PlayerControls();
+std::span<const PlayerControl> PlayerViewControls();
 // The row of a control, or null.
-const PlayerControl* FindPlayerControl(ViewPage page, int id);
-// The row's position in PlayerControls(), or -1.
-int PlayerControlIndex(ViewPage page, int id);
+const PlayerControl* FindPlayerViewControl(ViewPage page, int id);
+// The row's position in PlayerViewControls(), or -1.
+int PlayerViewControlIndex(ViewPage page, int id);
 
 // Entries of the combos whose list depends on the edition.
-int SkinColourItems(int edition);  // 8 with "Custom" (PES16, PES17), else 7
-int PlayStyleItems(int edition);   // 18 up to PES18, 22 from PES19
+int SkinColourCount(int edition);  // 8 with "Custom" (PES16, PES17), else 7
+int PlayStyleCount(int edition);   // 18 up to PES18, 22 from PES19
 // The entries a combo row has in the edition (0 for a row that is no combo).
 int ItemCountOf(const PlayerControl& c, int edition);
 
@@ -57,7 +57,7 @@ void CollectValue(const PlayerControl& c, const ControlValue& v, int edition, Pl
 
 // The record for the controls' values: a copy of `stored` with every row
 // that the edition collects read from values[i] (one value per row of
-// PlayerControls(); missing rows keep the stored value), and `changed` set.
+// PlayerViewControls(); missing rows keep the stored value), and `changed` set.
 PlayerRecord CollectPlayer(const PlayerRecord& stored, std::span<const ControlValue> values, int edition);
 
 // The values ShowPlayer writes for the record: one per row the edition

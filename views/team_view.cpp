@@ -58,13 +58,13 @@ bool SameBytes(const char (&a)[kAbbrBytes], const char (&b)[kAbbrBytes]) {
 
 }  // namespace
 
-std::span<const TeamControl> TeamControls() {
+std::span<const TeamControl> TeamViewControls() {
   static const std::vector<TeamControl> table = BuildTeamControls();
   return table;
 }
 
-int TeamControlIndex(ViewPage page, int id) {
-  const auto t = TeamControls();
+int TeamViewControlIndex(ViewPage page, int id) {
+  const auto t = TeamViewControls();
   for (std::size_t i = 0; i < t.size(); ++i) {
     if (t[i].page == page && t[i].id == id) return static_cast<int>(i);
   }
@@ -159,7 +159,7 @@ void CollectTeam(const TeamRecord& stored, int32_t slot, std::span<const Control
   ResetTeam(copy);
   copy = stored;
   copy.changed = 1;
-  const auto table = TeamControls();
+  const auto table = TeamViewControls();
   const std::size_t n = std::min(table.size(), values.size());
   for (std::size_t i = 0; i < n; ++i) CollectValue(table[i], values[i], edition, slot, copy);
 }
@@ -173,7 +173,7 @@ bool CollectTeam(const EditorState& st, int32_t player, std::span<const ControlV
 
 std::vector<ControlWrite> ShowTeamWrites(const TeamRecord& t, int32_t slot, uint32_t player_id, int edition) {
   std::vector<ControlWrite> writes;
-  for (const TeamControl& c : TeamControls()) writes.push_back({c.page, c.id, ShowValue(c, t, slot, player_id, edition)});
+  for (const TeamControl& c : TeamViewControls()) writes.push_back({c.page, c.id, ShowValue(c, t, slot, player_id, edition)});
   return writes;
 }
 

@@ -29,8 +29,8 @@ struct TeamControl {
 // Every control of the team view in reading order: name, team id,
 // abbreviation, shirt number, captain, the six colour components (colour 1
 // red, green, blue, then colour 2), manager id, stadium id.
-std::span<const TeamControl> TeamControls();
-int TeamControlIndex(ViewPage page, int id);
+std::span<const TeamControl> TeamViewControls();
+int TeamViewControlIndex(ViewPage page, int id);
 
 // A player's place in a squad: the team index and the slot (0..39).
 struct SquadPlace {
@@ -60,7 +60,7 @@ ControlValue ShowValue(const TeamControl& c, const TeamRecord& t, int32_t slot, 
 void CollectValue(const TeamControl& c, const ControlValue& v, int edition, int32_t slot, TeamRecord& t);
 
 // Builds the team copy from the controls' values (one per row of
-// TeamControls()): `copy` is reset (ResetTeam), takes the stored team whole,
+// TeamViewControls()): `copy` is reset (ResetTeam), takes the stored team whole,
 // is marked changed and then takes the values.
 void CollectTeam(const TeamRecord& stored, int32_t slot, std::span<const ControlValue> values, int edition,
                  TeamRecord& copy);

@@ -461,8 +461,8 @@ TEST(Navigator, ReadViewValuesAsksForEachControlsKind) {
     value.kind = kind;
     return value;
   });
-  EXPECT_EQ(v.player.size(), PlayerControls().size());
-  EXPECT_EQ(v.team.size(), TeamControls().size());
+  EXPECT_EQ(v.player.size(), PlayerViewControls().size());
+  EXPECT_EQ(v.team.size(), TeamViewControls().size());
   EXPECT_EQ(asked, static_cast<int>(v.player.size() + v.team.size()));
 }
 

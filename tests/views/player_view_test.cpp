@@ -19,7 +19,7 @@ using P = ViewPage;
 using V = ControlValue;
 
 const PlayerControl& Control(ViewPage page, int id) {
-  const PlayerControl* c = FindPlayerControl(page, id);
+  const PlayerControl* c = FindPlayerViewControl(page, id);
   EXPECT_NE(c, nullptr) << id;
   static const PlayerControl none{};
   return c ? *c : none;
@@ -33,14 +33,14 @@ PlayerRecord Collect(ViewPage page, int id, const ControlValue& v, int edition, 
 
 std::vector<ControlValue> ShownValues(const PlayerRecord& r, int edition) {
   std::vector<ControlValue> values;
-  for (const PlayerControl& c : PlayerControls()) values.push_back(ShowValue(c, r, edition));
+  for (const PlayerControl& c : PlayerViewControls()) values.push_back(ShowValue(c, r, edition));
   return values;
 }
 
-TEST(PlayerControls, EveryRowNamesAFieldOfItsWidthOnce) {
+TEST(PlayerViewControls, EveryRowNamesAFieldOfItsWidthOnce) {
   std::set<std::pair<P, int>> ids;
   std::set<int> fields;
-  for (const PlayerControl& c : PlayerControls()) {
+  for (const PlayerControl& c : PlayerViewControls()) {
     SCOPED_TRACE(c.id);
     EXPECT_TRUE(ids.insert({c.page, c.id}).second) << "id used twice on a page";
     EXPECT_TRUE(c.collected.Contains(c.shown)) << "a shown control is always read back";
@@ -64,7 +64,7 @@ TEST(PlayerControls, EveryRowNamesAFieldOfItsWidthOnce) {
   EXPECT_EQ(without, expected);
 }
 
-TEST(PlayerControls, ControlsAreOnTheirPagesWithTheirFields) {
+TEST(PlayerViewControls, ControlsAreOnTheirPagesWithTheirFields) {
   struct Case {
     P page;
     int id;
@@ -103,7 +103,7 @@ TEST(PlayerControls, ControlsAreOnTheirPagesWithTheirFields) {
     EXPECT_EQ(row.conversion, c.conversion) << c.id;
   }
   // Ids are looked up on their own page only.
-  EXPECT_EQ(FindPlayerControl(P::Main, 1250), nullptr);
+  EXPECT_EQ(FindPlayerViewControl(P::Main, 1250), nullptr);
 }
 
 // Stored values that each kind of control can show.
@@ -116,7 +116,7 @@ std::vector<uint32_t> ShowableValues(const PlayerControl& c, int edition) {
       return {0, 1, 7, 14, 65535, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFE, 0xFFFFFFFF};
     case Conversion::PlayStyle: {
       std::vector<uint32_t> v;
-      for (int e = 0; e < PlayStyleItems(edition); ++e) v.push_back(StoredPlayStyleOfEntry(edition, e));
+      for (int e = 0; e < PlayStyleCount(edition); ++e) v.push_back(StoredPlayStyleOfEntry(edition, e));
       return v;
     }
     case Conversion::Index:
@@ -133,7 +133,7 @@ std::vector<uint32_t> ShowableValues(const PlayerControl& c, int edition) {
 
 TEST(PlayerView, EveryShowableValueShowsAndReadsBackAsItself) {
   for (int edition = 16; edition <= 21; ++edition) {
-    for (const PlayerControl& c : PlayerControls()) {
+    for (const PlayerControl& c : PlayerViewControls()) {
       if (!c.shown.Has(edition) || c.width == 0) continue;
       for (uint32_t value : ShowableValues(c, edition)) {
         SCOPED_TRACE(testing::Message() << "PES" << edition << " control " << c.id << " value " << value);
@@ -354,7 +354,7 @@ TEST(PlayerView, HiddenControlsAreNotWrittenButStillRead) {
   r.tight_possession = 66;
   r.drib_motion = 2;
   std::vector<ControlValue> values = ShownValues(NewPlayer(), 16);
-  const auto at = [&](P page, int id) -> ControlValue& { return values[std::size_t(PlayerControlIndex(page, id))]; };
+  const auto at = [&](P page, int id) -> ControlValue& { return values[std::size_t(PlayerViewControlIndex(page, id))]; };
   at(P::Stats, 1280) = V::Text(u"40");
   at(P::Stats, 1631) = V::Check(false);
   at(P::Stats, 1296) = V::Text(u"77");
@@ -547,7 +547,7 @@ TEST(CreatedPlayerPreset, WritesThePresetInOrderAndCollectsToIt) {
     r.skin_color = 3;
     r.neck_length = 9;
     std::vector<ControlValue> values = ShownValues(r, edition);
-    for (const ControlWrite& w : writes) values[std::size_t(PlayerControlIndex(w.page, w.id))] = w.value;
+    for (const ControlWrite& w : writes) values[std::size_t(PlayerViewControlIndex(w.page, w.id))] = w.value;
     const PlayerRecord back = CollectPlayer(r, values, edition);
     EXPECT_EQ(back.head_length, 14u);
     EXPECT_EQ(back.shoulder_width, 0u);

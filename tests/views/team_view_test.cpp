@@ -18,9 +18,9 @@ using V = ControlValue;
 using test::MakeTeam;
 
 const TeamControl& Control(ViewPage page, int id) {
-  const int i = TeamControlIndex(page, id);
+  const int i = TeamViewControlIndex(page, id);
   EXPECT_GE(i, 0) << id;
-  return TeamControls()[std::size_t(i < 0 ? 0 : i)];
+  return TeamViewControls()[std::size_t(i < 0 ? 0 : i)];
 }
 
 TeamRecord Collect(ViewPage page, int id, const ControlValue& v, int edition, TeamRecord stored, int32_t slot = 2) {
@@ -30,7 +30,7 @@ TeamRecord Collect(ViewPage page, int id, const ControlValue& v, int edition, Te
 
 std::vector<ControlValue> ShownValues(const TeamRecord& t, int32_t slot, uint32_t player_id, int edition) {
   std::vector<ControlValue> values;
-  for (const TeamControl& c : TeamControls()) values.push_back(ShowValue(c, t, slot, player_id, edition));
+  for (const TeamControl& c : TeamViewControls()) values.push_back(ShowValue(c, t, slot, player_id, edition));
   return values;
 }
 
@@ -51,10 +51,10 @@ TeamRecord Stored() {
   return t;
 }
 
-TEST(TeamControls, ReadInTheOrderOfTheTeamCollect) {
+TEST(TeamViewControls, ReadInTheOrderOfTheTeamCollect) {
   std::vector<int> ids;
   std::set<std::pair<P, int>> unique;
-  for (const TeamControl& c : TeamControls()) {
+  for (const TeamControl& c : TeamViewControls()) {
     ids.push_back(c.id);
     EXPECT_TRUE(unique.insert({c.page, c.id}).second);
     const bool number = c.conversion == Conversion::Number || c.conversion == Conversion::SignedNumber ||
