@@ -39,7 +39,10 @@ struct ControlValue {
   bool hasSelection = false;  // Selection: an entry is selected
   bool checked = false;       // Check
   // Position: something other than showing a player set the trackbar since the
-  // player was shown (the user, or a tool writing the pages). Showing clears it.
+  // player was shown: the user, or a tool writing the pages. A write carries
+  // it too: ShowPlayer's positions say false, a tool's should say true, and
+  // the window keeps the flag of the last write until the user moves the
+  // trackbar.
   bool moved = false;
 
   static ControlValue Text(std::u16string text);
