@@ -1,0 +1,362 @@
+#include "views/player_view.h"
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+
+#include "codecs/player_tables.h"
+#include "views/view_text.h"
+
+namespace zem {
+namespace {
+
+using F = PlayerField;
+using C = Conversion;
+
+constexpr EditionSet kAll = kEveryEdition;
+constexpr EditionSet kPes17On = EditionRange(17, 21);
+constexpr EditionSet kPes19On = EditionRange(19, 21);
+constexpr EditionSet kPes20On = EditionRange(20, 21);
+constexpr PlayerField kNoField = PlayerField::count_;
+constexpr int kGrades = 3;  // trackbar positions 0 "C", 1 "B", 2 "A"
+
+struct StatRow {
+  PlayerField field;
+  EditionSet shown, collected, enabled;
+};
+
+// Ability rows 1250, 1252, .. 1298, top to bottom.
+constexpr StatRow kStats[] = {
+    {F::atk, kAll, kAll, kAll},
+    {F::ball_ctrl, kAll, kAll, kAll},
+    {F::drib, kAll, kAll, kAll},
+    {F::lowpass, kAll, kAll, kAll},
+    {F::loftpass, kAll, kAll, kAll},
+    {F::finish, kAll, kAll, kAll},
+    {F::place_kick, kAll, kAll, kAll},
+    {F::swerve, kAll, kAll, kAll},
+    {F::header, kAll, kAll, kAll},
+    {F::def, kAll, kAll, kAll},
+    {F::ball_win, kAll, kAll, kAll},
+    {F::kick_pwr, kAll, kAll, kAll},
+    {F::speed, kAll, kAll, kAll},
+    {F::exp_pwr, kAll, kAll, kAll},
+    {F::body_ctrl, kAll, kAll, kAll},
+    // PES16 has no physical contact: disabled and not shown, but read back.
+    {F::phys_cont, kPes17On, kAll, kPes17On},
+    {F::jump, kAll, kAll, kAll},
+    {F::stamina, kAll, kAll, kAll},
+    {F::gk, kAll, kAll, kAll},
+    {F::catching, kAll, kAll, kAll},
+    {F::clearing, kAll, kAll, kAll},
+    {F::reflex, kAll, kAll, kAll},
+    {F::cover, kAll, kAll, kAll},
+    {F::tight_possession, kPes20On, kPes20On, kPes20On},
+    {F::aggression, kPes20On, kPes20On, kPes20On},
+};
+
+// Physique edits 1407, 1409, .. 1433, in the order of their labels.
+constexpr PlayerField kPhysique[] = {
+    F::head_length, F::head_width,     F::head_depth, F::neck_length, F::neck_size,
+    F::shoulder_height, F::shoulder_width, F::chest_size, F::waist_size, F::arm_size,
+    F::arm_length, F::thigh_size,     F::calf_size,  F::leg_length,
+};
+
+// Motion edits 1500, 1502, .. 1516 with their number of motions up to PES19
+// and from PES20 (also the ranges of their up-downs).
+struct MotionRow {
+  PlayerField field;
+  Conversion conversion;
+  uint8_t motions_pes16, motions_pes20;
+};
+constexpr MotionRow kMotions[] = {
+    {F::hunch_drib_motion, C::PlusOne, 3, 5},
+    {F::arm_drib_motion, C::PlusOne, 8, 10},
+    {F::hunch_run_motion, C::PlusOne, 3, 5},
+    {F::arm_run_motion, C::PlusOne, 8, 10},
+    {F::corner_kick_motion, C::PlusOne, 6, 10},
+    {F::free_kick_motion, C::PlusOne, 16, 20},
+    {F::penalty_kick_motion, C::PlusOne, 4, 7},
+    {F::celebration1, C::Number, 122, 162},
+    {F::celebration2, C::Number, 122, 162},
+};
+constexpr int kFirstMotionEdit = 1500;
+
+// Skills k of 1629 onwards exist from PES19 (1629..1639) or PES20 (1640, 1641).
+constexpr int kFirstSkillCheck = 1601;
+
+uint8_t WidthOf(PlayerField f) { return static_cast<uint8_t>(SlotOf(f).size * 8); }
+
+PlayerControl Row(ViewPage page, int id, Conversion c, PlayerField f, uint8_t items = 0,
+                  EditionSet shown = kAll, EditionSet collected = kAll, EditionSet enabled = kAll) {
+  return {page, id, c, f, f == kNoField ? uint8_t{0} : WidthOf(f), items, shown, collected, enabled};
+}
+
+EditionSet SkillEditions(int k) {
+  EditionSet s;
+  for (int e = 16; e <= 21; ++e) {
+    if (k < SkillCountOf(e)) s.bits = static_cast<uint8_t>(s.bits | (1u << (e - 16)));
+  }
+  return s;
+}
+
+std::vector<PlayerControl> BuildPlayerControls() {
+  using P = ViewPage;
+  std::vector<PlayerControl> t;
+  // Main window, "General Info".
+  t.push_back(Row(P::Main, 1131, C::PlayerName, kNoField));
+  t.push_back(Row(P::Main, 1129, C::Number, F::player_id));  // read-only, reads back unchanged
+  t.push_back(Row(P::Main, 1130, C::ShirtName, kNoField));
+  t.push_back(Row(P::Main, 1136, C::Number, F::nationality));
+  t.push_back(Row(P::Main, 1132, C::Number, F::height));
+  t.push_back(Row(P::Main, 1133, C::Number, F::weight));
+  t.push_back(Row(P::Main, 1134, C::Number, F::age));
+  t.push_back(Row(P::Main, 1137, C::Check, F::edited));
+  t.push_back(Row(P::Main, 1138, C::Index, F::strong_foot, 2));
+  t.push_back(Row(P::Main, 1139, C::Index, F::reg_pos, 13));
+  t.push_back(Row(P::Main, 1140, C::PlayStyle, F::play_style));
+
+  // Stats page. Trackbars 1201..1213 follow the record's position order.
+  for (int k = 0; k < kPositionCount; ++k) {
+    t.push_back(Row(P::Stats, 1201 + k, C::Grade, PositionField(static_cast<Position>(k))));
+  }
+  for (int k = 0; k < kComStyleCount; ++k) t.push_back(Row(P::Stats, 1214 + k, C::Check, ComStyleField(k)));
+  for (int k = 0; k < kSkillCount; ++k) {
+    const EditionSet held = SkillEditions(k);
+    t.push_back(Row(P::Stats, kFirstSkillCheck + k, C::Check, SkillField(k), 0, held, held, held));
+  }
+  for (int i = 0; i < static_cast<int>(std::size(kStats)); ++i) {
+    const StatRow& s = kStats[i];
+    t.push_back(Row(P::Stats, 1250 + 2 * i, C::Number, s.field, 0, s.shown, s.collected, s.enabled));
+  }
+  t.push_back(Row(P::Stats, 1300, C::PlusOne, F::weak_foot_use));
+  t.push_back(Row(P::Stats, 1302, C::PlusOne, F::weak_foot_acc));
+  t.push_back(Row(P::Stats, 1304, C::PlusOne, F::form));
+  t.push_back(Row(P::Stats, 1306, C::PlusOne, F::injury_resist));
+
+  // Appearance page.
+  t.push_back(Row(P::Appearance, 1401, C::Check, F::edited_face));
+  t.push_back(Row(P::Appearance, 1402, C::Check, F::edited_hair));
+  t.push_back(Row(P::Appearance, 1403, C::Check, F::edited_physique));
+  t.push_back(Row(P::Appearance, 1404, C::Check, F::edited_strip));
+  t.push_back(Row(P::Appearance, 1405, C::IsCopy, F::is_copy));
+  t.push_back(Row(P::Appearance, 1406, C::Number, F::model_id));
+  for (int k = 0; k < static_cast<int>(std::size(kPhysique)); ++k) {
+    t.push_back(Row(P::Appearance, 1407 + 2 * k, C::MinusSeven, kPhysique[k]));
+  }
+  t.push_back(Row(P::Appearance, 1435, C::SkinColour, F::skin_color));
+  t.push_back(Row(P::Appearance, 1436, C::Index, F::eye_color, 11));
+  t.push_back(Row(P::Appearance, 1437, C::Number, F::boots_id));
+  t.push_back(Row(P::Appearance, 1438, C::Number, F::gloves_id));
+  t.push_back(Row(P::Appearance, 1439, C::Index, F::wrist_taping, 4));
+  t.push_back(Row(P::Appearance, 1450, C::Index, F::glasses_style, 8));
+  t.push_back(Row(P::Appearance, 1451, C::Index, F::glasses_color, 8));
+  t.push_back(Row(P::Appearance, 1452, C::Index, F::sleeves, 3));
+  t.push_back(Row(P::Appearance, 1453, C::Index, F::inners, 3));
+  t.push_back(Row(P::Appearance, 1454, C::Index, F::socks, 3));
+  t.push_back(Row(P::Appearance, 1459, C::Index, F::undershorts, 4));
+  t.push_back(Row(P::Appearance, 1456, C::Shirttail, F::shirttail, 2));
+  t.push_back(Row(P::Appearance, 1457, C::Check, F::ankle_taping));
+  t.push_back(Row(P::Appearance, 1458, C::Check, F::gloves));
+  for (int k = 0; k < static_cast<int>(std::size(kMotions)); ++k) {
+    t.push_back(Row(P::Appearance, kFirstMotionEdit + 2 * k, kMotions[k].conversion, kMotions[k].field));
+  }
+  // Shown only where the edition has them, read back everywhere.
+  t.push_back(Row(P::Appearance, 1519, C::Number, F::drib_motion, 0, kPes20On));
+  t.push_back(Row(P::Appearance, 1522, C::Index, F::hand, 2, kPes20On));
+  t.push_back(Row(P::Appearance, 3001, C::Number, F::star_rating, 0, kPes19On));
+  t.push_back(Row(P::Appearance, 3004, C::Number, F::playing_attitude, 0, kPes20On));
+  return t;
+}
+
+// The combo entry of a stored playing style, or -1 for a code the edition's
+// list has no entry for (PES16's missing code 16 would otherwise show the
+// entry of code 17 and read back as 17).
+int PlayStyleEntry(int edition, uint8_t stored) {
+  const int entry = PlayStyleEntryOfStored(edition, stored);
+  if (StoredPlayStyleOfEntry(edition, entry) != stored || entry >= PlayStyleCount(edition)) return -1;
+  return entry;
+}
+
+void SetCopyFlags(PlayerRecord& r) {
+  r.is_copy = 1;
+  r.copy_flag1 = r.copy_flag2 = r.copy_flag3 = r.copy_flag4 = r.copy_flag5 = r.copy_flag6 = r.copy_flag7 = 1;
+}
+
+// What the edition's entry holds of a name: NameCapacity counts UTF-8 bytes,
+// which also bound the UTF-16 units.
+std::size_t PlayerNameCapacity(int edition) {
+  const int capacity = NameCapacity(edition);
+  return capacity > 0 ? static_cast<std::size_t>(capacity) : kPlayerNameUnits - 1;
+}
+
+std::size_t ShirtCapacity(int edition) {
+  const int capacity = ShirtNameCapacity(edition);
+  return capacity > 0 ? static_cast<std::size_t>(capacity) : kShirtNameBytes - 1;
+}
+
+}  // namespace
+
+std::span<const PlayerControl> PlayerViewControls() {
+  static const std::vector<PlayerControl> table = BuildPlayerControls();
+  return table;
+}
+
+int PlayerViewControlIndex(ViewPage page, int id) {
+  const auto t = PlayerViewControls();
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i].page == page && t[i].id == id) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+const PlayerControl* FindPlayerViewControl(ViewPage page, int id) {
+  const int i = PlayerViewControlIndex(page, id);
+  return i < 0 ? nullptr : &PlayerViewControls()[static_cast<std::size_t>(i)];
+}
+
+int SkinColourCount(int edition) { return KeepsCustomSkinColour(edition) ? 8 : 7; }
+int PlayStyleCount(int edition) { return edition <= 18 ? 18 : 22; }
+
+int ItemCountOf(const PlayerControl& c, int edition) {
+  switch (c.conversion) {
+    case C::SkinColour: return SkinColourCount(edition);
+    case C::PlayStyle: return PlayStyleCount(edition);
+    case C::Index:
+    case C::Shirttail: return c.items;
+    default: return 0;
+  }
+}
+
+ControlValue ShowValue(const PlayerControl& c, const PlayerRecord& r, int edition) {
+  switch (c.conversion) {
+    case C::Index:
+    case C::SkinColour:
+    case C::Shirttail:
+      return ControlValue::Selection(GetField(r, c.field), ItemCountOf(c, edition));
+    case C::PlayStyle:
+      return ControlValue::Selection(PlayStyleEntry(edition, r.play_style), PlayStyleCount(edition));
+    case C::Check:
+      return ControlValue::Check(GetField(r, c.field) != 0);
+    case C::IsCopy:
+      return ControlValue::Check(r.is_copy != 0);
+    case C::Grade:
+      // A trackbar shows a grade outside its range at its nearest end.
+      return ControlValue::Position(static_cast<int32_t>(std::min<uint32_t>(GetField(r, c.field), kGrades - 1)), false);
+    case C::PlayerName:
+      return ControlValue::Text(std::u16string(TerminatedText(r.name)));
+    case C::ShirtName:
+      return ControlValue::Text(ShowByteText(r.shirt_name));
+    default:
+      return ControlValue::Text(ShowNumberText(c.conversion, GetField(r, c.field), c.width));
+  }
+}
+
+void CollectValue(const PlayerControl& c, const ControlValue& v, int edition, PlayerRecord& r) {
+  if (v.kind != ValueKindOf(c.conversion)) return;
+  switch (c.conversion) {
+    case C::Index:
+    case C::SkinColour:
+      if (v.hasSelection) SetField(r, c.field, static_cast<uint32_t>(v.index));
+      return;
+    case C::PlayStyle:
+      if (v.hasSelection) r.play_style = StoredPlayStyleOfEntry(edition, v.index);
+      return;
+    case C::Shirttail:
+      if (v.hasSelection) r.shirttail = v.index != 0 ? 1 : 0;
+      return;
+    case C::Check:
+      SetField(r, c.field, v.checked ? 1 : 0);
+      return;
+    case C::IsCopy:
+      // Unchecking clears is_copy alone; the copy-settings flags stay.
+      if (v.checked) {
+        SetCopyFlags(r);
+      } else {
+        r.is_copy = 0;
+      }
+      return;
+    case C::Grade:
+      if (!v.moved && GetField(r, c.field) >= kGrades) return;
+      SetField(r, c.field, static_cast<uint32_t>(v.index));
+      return;
+    case C::PlayerName: {
+      const std::size_t capacity = PlayerNameCapacity(edition);
+      StoreText(CutText(v.text, capacity, capacity), r.name);
+      return;
+    }
+    case C::ShirtName:
+      // Text left as shown keeps the stored bytes: a name in lower case, or
+      // with characters that do not narrow back, is not rewritten by a visit.
+      if (v.text == ShowByteText(r.shirt_name)) return;
+      CollectByteText(v.text, ShirtCapacity(edition), LetterCase::Upper, r.shirt_name);
+      return;
+    case C::Number:
+    case C::SignedNumber:
+    case C::PlusOne:
+    case C::MinusSeven:
+      SetField(r, c.field, CollectNumberText(c.conversion, v.text, c.width));
+      return;
+    default:
+      return;  // team conversions have no player field
+  }
+}
+
+PlayerRecord CollectPlayer(const PlayerRecord& stored, std::span<const ControlValue> values, int edition) {
+  PlayerRecord copy = stored;
+  const auto table = PlayerViewControls();
+  const std::size_t n = std::min(table.size(), values.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (table[i].collected.Has(edition)) CollectValue(table[i], values[i], edition, copy);
+  }
+  copy.changed = 1;
+  return copy;
+}
+
+std::vector<ControlWrite> ShowPlayerWrites(const PlayerRecord& r, int edition) {
+  std::vector<ControlWrite> writes;
+  for (const PlayerControl& c : PlayerViewControls()) {
+    if (c.shown.Has(edition)) writes.push_back({c.page, c.id, ShowValue(c, r, edition)});
+  }
+  return writes;
+}
+
+bool NormaliseSkinColour(PlayerRecord& stored, int edition) {
+  if (KeepsCustomSkinColour(edition) || stored.skin_color != 7) return false;
+  stored.skin_color = 0;
+  stored.changed = 1;
+  return true;
+}
+
+std::vector<ControlWrite> RandomizeMotion(int edition, const RandomSource& random) {
+  std::vector<ControlWrite> writes;
+  for (int k = 0; k < static_cast<int>(std::size(kMotions)); ++k) {
+    const uint32_t n = edition >= 20 ? kMotions[k].motions_pes20 : kMotions[k].motions_pes16;
+    const uint32_t shown = 1 + random() % n;
+    writes.push_back({ViewPage::Appearance, kFirstMotionEdit + 2 * k, ControlValue::Text(FormatNumber(shown))});
+  }
+  return writes;
+}
+
+std::vector<ControlWrite> CreatedPlayerPreset(int edition, const RandomSource& random) {
+  using P = ViewPage;
+  auto text = [](int id, const char16_t* t) { return ControlWrite{P::Appearance, id, ControlValue::Text(t)}; };
+  std::vector<ControlWrite> writes = {
+      text(1407, u"7"),   // head length
+      text(1409, u"7"),   // head width
+      text(1411, u"7"),   // head depth
+      text(1419, u"-7"),  // shoulder width
+      text(1421, u"7"),   // chest size
+      text(1423, u"-7"),  // waist size
+      text(1429, u"7"),   // thigh size
+      text(1431, u"7"),   // calf size
+      text(1433, u"7"),   // leg length
+      {P::Appearance, 1435, ControlValue::Selection(7, SkinColourCount(edition))},  // "Custom"
+  };
+  for (ControlWrite& w : RandomizeMotion(edition, random)) writes.push_back(std::move(w));
+  writes.push_back({P::Main, 1137, ControlValue::Check(true)});
+  writes.push_back({P::Appearance, 1456, ControlValue::Selection(1, 2)});  // "Untucked"
+  return writes;
+}
+
+}  // namespace zem

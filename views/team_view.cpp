@@ -1,0 +1,221 @@
+#include "views/team_view.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "codecs/team_codec.h"
+#include "views/view_text.h"
+
+namespace zem {
+namespace {
+
+using C = Conversion;
+using F = TeamField;
+using P = ViewPage;
+
+constexpr uint16_t kMostShirtNumberBefore19 = 231;  // PES16-PES18 squads hold no higher number
+constexpr int kAbbrCapacity = kAbbrBytes - 1;
+
+uint8_t WidthOf(TeamField f) { return static_cast<uint8_t>(SlotOf(f).size * 8); }
+
+TeamControl Row(ViewPage page, int id, Conversion c, TeamField f, uint8_t width) { return {page, id, c, f, width}; }
+TeamControl Row(ViewPage page, int id, Conversion c, TeamField f) { return Row(page, id, c, f, WidthOf(f)); }
+
+std::vector<TeamControl> BuildTeamControls() {
+  return {
+      Row(P::Main, 1128, C::TeamName, F::team_id, 0),
+      Row(P::Main, 1126, C::Number, F::team_id),  // read-only, reads back unchanged
+      Row(P::Main, 1127, C::Abbreviation, F::team_id, 0),
+      Row(P::Main, 1135, C::ShirtNumber, ShirtNumberField(0)),  // the shown player's slot
+      Row(P::Main, 1146, C::Captain, F::captain, 0),
+      Row(P::Team, 1701, C::SignedNumber, F::color1_r),
+      Row(P::Team, 1703, C::SignedNumber, F::color1_g),
+      Row(P::Team, 1705, C::SignedNumber, F::color1_b),
+      Row(P::Team, 1707, C::SignedNumber, F::color2_r),
+      Row(P::Team, 1709, C::SignedNumber, F::color2_g),
+      Row(P::Team, 1711, C::SignedNumber, F::color2_b),
+      Row(P::Team, 1722, C::Number, F::manager_id),
+      Row(P::Team, 1723, C::StadiumId, F::stadium_id),
+  };
+}
+
+bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kSquadSlots; }
+
+// The team name an entry holds: 69 UTF-8 bytes in every edition.
+std::size_t TeamNameCapacity(int edition) {
+  const TeamEntryLayout* layout = TeamLayout(edition);
+  const std::size_t units = kTeamNameUnits - 1;
+  return layout && layout->name.size > 0 ? std::min<std::size_t>(layout->name.size - 1, units) : units;
+}
+
+bool SameBytes(const char (&a)[kAbbrBytes], const char (&b)[kAbbrBytes]) {
+  for (int i = 0; i < kAbbrBytes; ++i) {
+    if (a[i] != b[i]) return false;
+    if (a[i] == 0) return true;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::span<const TeamControl> TeamViewControls() {
+  static const std::vector<TeamControl> table = BuildTeamControls();
+  return table;
+}
+
+int TeamViewControlIndex(ViewPage page, int id) {
+  const auto t = TeamViewControls();
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i].page == page && t[i].id == id) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::optional<SquadPlace> FindSquadPlace(std::span<const TeamRecord> teams, uint32_t player_id) {
+  for (std::size_t t = 0; t < teams.size(); ++t) {
+    for (int32_t s = 0; s < kSquadSlots; ++s) {
+      if (teams[t].player_ids[s] == player_id) return SquadPlace{static_cast<int32_t>(t), s};
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<SquadPlace> TeamLinkOf(const EditorState& st, int32_t player) {
+  if (player < 0 || player >= PlayerCount(st)) return std::nullopt;
+  const PlayerRecord& p = st.players[static_cast<std::size_t>(player)];
+  if (p.team_index < 0 || p.team_index >= TeamCount(st) || !ValidSlot(p.slot)) return std::nullopt;
+  return SquadPlace{p.team_index, p.slot};
+}
+
+bool IsCaptain(const TeamRecord& t, uint32_t player_id) {
+  const int captain = static_cast<int8_t>(t.captain);
+  return ValidSlot(captain) && t.player_ids[captain] == player_id;
+}
+
+ControlValue ShowValue(const TeamControl& c, const TeamRecord& t, int32_t slot, uint32_t player_id, int) {
+  switch (c.conversion) {
+    case C::TeamName:
+      return ControlValue::Text(std::u16string(TerminatedText(t.name)));
+    case C::Abbreviation:
+      return ControlValue::Text(ShowByteText(t.abbr));
+    case C::ShirtNumber:
+      if (!ValidSlot(slot)) return ControlValue::Text({});
+      return ControlValue::Text(ShowNumberText(C::Number, t.shirt_numbers[slot], 16));
+    case C::Captain:
+      return ControlValue::Check(IsCaptain(t, player_id));
+    default:
+      return ControlValue::Text(ShowNumberText(c.conversion, GetField(t, c.field), c.width));
+  }
+}
+
+void CollectValue(const TeamControl& c, const ControlValue& v, int edition, int32_t slot, TeamRecord& t) {
+  if (v.kind != ValueKindOf(c.conversion)) return;
+  switch (c.conversion) {
+    case C::TeamName: {
+      const std::size_t capacity = TeamNameCapacity(edition);
+      const std::u16string_view name = CutText(v.text, capacity, capacity);
+      if (name == TerminatedText(t.name)) return;
+      StoreText(name, t.name);
+      t.name_edited = 1;
+      return;
+    }
+    case C::Abbreviation: {
+      char abbr[kAbbrBytes];
+      CollectByteText(v.text, kAbbrCapacity, LetterCase::Upper, abbr);
+      if (SameBytes(abbr, t.abbr)) return;
+      std::memcpy(t.abbr, abbr, sizeof abbr);
+      t.name_edited = 1;
+      return;
+    }
+    case C::ShirtNumber: {
+      if (!ValidSlot(slot)) return;
+      uint16_t number = static_cast<uint16_t>(CollectNumberText(C::Number, v.text, 16));
+      // The older squads hold at most 231; a number that was there already is
+      // left as the file has it.
+      if (edition <= 18 && number > kMostShirtNumberBefore19 && number != t.shirt_numbers[slot]) {
+        number = kMostShirtNumberBefore19;
+      }
+      t.shirt_numbers[slot] = number;
+      return;
+    }
+    case C::StadiumId: {
+      const uint32_t stadium = CollectNumberText(C::Number, v.text, c.width);
+      if (stadium == t.stadium_id) return;
+      t.stadium_id = stadium;
+      t.stadium_edited = 1;
+      return;
+    }
+    case C::Number:
+    case C::SignedNumber:
+      SetField(t, c.field, CollectNumberText(c.conversion, v.text, c.width));
+      return;
+    default:
+      return;  // the captain is set by its command, never read back
+  }
+}
+
+void CollectTeam(const TeamRecord& stored, int32_t slot, std::span<const ControlValue> values, int edition,
+                 TeamRecord& copy) {
+  ResetTeam(copy);
+  copy = stored;
+  copy.changed = 1;
+  const auto table = TeamViewControls();
+  const std::size_t n = std::min(table.size(), values.size());
+  for (std::size_t i = 0; i < n; ++i) CollectValue(table[i], values[i], edition, slot, copy);
+}
+
+bool CollectTeam(const EditorState& st, int32_t player, std::span<const ControlValue> values, TeamRecord& copy) {
+  const std::optional<SquadPlace> link = TeamLinkOf(st, player);
+  if (!link) return false;
+  CollectTeam(st.teams[static_cast<std::size_t>(link->team)], link->slot, values, st.edition, copy);
+  return true;
+}
+
+std::vector<ControlWrite> ShowTeamWrites(const TeamRecord& t, int32_t slot, uint32_t player_id, int edition) {
+  std::vector<ControlWrite> writes;
+  for (const TeamControl& c : TeamViewControls()) writes.push_back({c.page, c.id, ShowValue(c, t, slot, player_id, edition)});
+  return writes;
+}
+
+uint8_t ChannelOfComponent(uint32_t component) {
+  // floor(c x 4.05) in integers; every component above 62 reaches 255.
+  return static_cast<uint8_t>(std::min<uint32_t>(component, 63) * 405 / 100);
+}
+
+uint8_t ComponentOfChannel(uint8_t channel) { return static_cast<uint8_t>((channel * 100 + 404) / 405); }
+
+std::optional<std::array<int, 3>> SwatchEdits(int swatch_id) {
+  if (swatch_id == 1720) return std::array<int, 3>{1701, 1703, 1705};
+  if (swatch_id == 1721) return std::array<int, 3>{1707, 1709, 1711};
+  return std::nullopt;
+}
+
+Rgb SwatchColour(std::u16string_view red, std::u16string_view green, std::u16string_view blue) {
+  auto channel = [](std::u16string_view text) { return ChannelOfComponent(CollectNumberText(C::Number, text, 8)); };
+  return {channel(red), channel(green), channel(blue)};
+}
+
+std::vector<ControlWrite> ColourEditWrites(int swatch_id, Rgb chosen) {
+  const std::optional<std::array<int, 3>> edits = SwatchEdits(swatch_id);
+  if (!edits) return {};
+  const uint8_t channels[3] = {chosen.r, chosen.g, chosen.b};
+  std::vector<ControlWrite> writes;
+  for (int k = 0; k < 3; ++k) {
+    writes.push_back({P::Team, (*edits)[k], ControlValue::Text(FormatNumber(ComponentOfChannel(channels[k])))});
+  }
+  return writes;
+}
+
+std::array<Rgb, 16> ColourDialogCustomColours() {
+  std::array<Rgb, 16> colours{};  // the last nine stay black
+  colours[0] = {0, 0, 0};
+  colours[1] = {255, 0, 0};
+  colours[2] = {0, 255, 0};
+  colours[3] = {0, 0, 255};
+  colours[4] = {255, 255, 0};
+  colours[5] = {0, 255, 255};
+  colours[6] = {255, 255, 255};
+  return colours;
+}
+
+}  // namespace zem
