@@ -5,6 +5,7 @@
 
 #include <cwchar>
 
+#include "editfile/edition_layout.h"
 #include "ui/control_catalogue.h"
 #include "ui/ids.h"
 #include "ui/window_state.h"
@@ -12,83 +13,25 @@
 namespace zem {
 namespace {
 
-constexpr const wchar_t* kStylesA[] = {
-    L"None",           L"Goal Poacher",       L"Dummy Runner",       L"Fox in the Box",       L"Prolific Winger",
-    L"Classic No. 10", L"Hole Player",        L"Box to Box",         L"Anchor Man",           L"The Destroyer",
-    L"Extra Frontman", L"Offensive Fullback", L"Defensive Fullback", L"Target Man",           L"Creative Playmaker",
-    L"Build Up",       L"Offensive Goalkeeper", L"Defensive Goalkeeper",
-};
-constexpr const wchar_t* kStylesB[] = {
-    L"None",           L"Goal Poacher",        L"Dummy Runner",        L"Fox in the Box",     L"Target Man",
-    L"Creative Playmaker", L"Prolific Winger", L"Roaming Flank",       L"Crossing Specialist", L"Classic No. 10",
-    L"Hole Player",    L"Box to Box",          L"The Destroyer",       L"Orchestrator",       L"Anchor Man",
-    L"Build Up",       L"Offensive Fullback",  L"Fullback Finisher",   L"Defensive Fullback", L"Extra Frontman",
-    L"Offensive Goalkeeper", L"Defensive Goalkeeper",
-};
-// List B with "Build Up" moved behind "Defensive Fullback".
-constexpr const wchar_t* kStylesC[] = {
-    L"None",           L"Goal Poacher",        L"Dummy Runner",        L"Fox in the Box",     L"Target Man",
-    L"Creative Playmaker", L"Prolific Winger", L"Roaming Flank",       L"Crossing Specialist", L"Classic No. 10",
-    L"Hole Player",    L"Box to Box",          L"The Destroyer",       L"Orchestrator",       L"Anchor Man",
-    L"Offensive Fullback", L"Fullback Finisher", L"Defensive Fullback", L"Build Up",          L"Extra Frontman",
-    L"Offensive Goalkeeper", L"Defensive Goalkeeper",
-};
-
+// Labels 1330, 1337, 1339, 1343, 1344, 1348 and 1352: the ability labels that
+// editions rename.
 constexpr int kAbilityLabelIds[7] = {kIdAttackingLabel,  kIdSwerveLabel,      kIdDefensiveLabel, kIdExplosiveLabel,
                                      kIdBodyControlLabel, kIdGoalkeepingLabel, kIdCoverageLabel};
 
-constexpr int kNoNewSkills = kIdFirstNewSkill - 1;
-
-// Motion up-downs, all "up lowers": the larger number is the minimum.
-struct MotionRange {
-  int updown;
-  int largestBase, largestWide;  // the minimum, in editions 16-19 and in 20-21
-  int smallest;                  // the maximum
-};
-constexpr MotionRange kMotionRanges[] = {
-    {1501, 3, 5, 1},  {1503, 8, 10, 1}, {1505, 3, 5, 1},     {1507, 8, 10, 1},     {1509, 6, 10, 1},
-    {1511, 16, 20, 1}, {1513, 4, 7, 1}, {1515, 122, 162, 0}, {1517, 122, 162, 0},
-};
-
-const EditionPageChanges kBase = {
-    false, true, false, kNoNewSkills,
-    {L"Attacking Prowess:", L"Swerve:", L"Defensive Prowess:", L"Explosive Power:", L"Body Control:",
-     L"Goalkeeping:", L"Coverage:"},
-    false, kStylesA};
-
-EditionPageChanges ChangesOf(int edition) {
-  EditionPageChanges c = kBase;
-  switch (edition) {
-    case 16:
-      c.customSkinColour = true;
-      c.physicalContact = false;
-      c.abilityLabels[4] = L"Body Balance:";
-      break;
-    case 17: c.customSkinColour = true; break;
-    case 18: c.abilityLabels[4] = L"Strength on Ball:"; break;
-    case 19:
-      c.abilityLabels[4] = L"Unwavering Balance:";
-      c.playingStyles = kStylesB;
-      c.lastEnabledSkill = kIdLastPes19Skill;
-      break;
-    case 20:
-    case 21:
-      c.tightPossessionAggression = true;
-      c.abilityLabels[0] = L"Offensive Awareness:";
-      c.abilityLabels[1] = L"Curl:";
-      c.abilityLabels[2] = L"Defensive Awareness:";
-      c.abilityLabels[3] = L"Acceleration:";
-      c.abilityLabels[4] = L"Balance:";
-      c.abilityLabels[5] = L"GK Awareness:";
-      c.abilityLabels[6] = L"GK Reach:";
-      c.wideMotionRanges = true;
-      c.playingStyles = kStylesC;
-      c.lastEnabledSkill = kIdLastSkill;
-      break;
-    default: break;
-  }
-  return c;
+// The edition's texts for those labels, in that order.
+void AbilityLabelsOf(const PageAdjustments& p, const wchar_t* (&labels)[7]) {
+  labels[0] = p.stat_labels[0];
+  labels[1] = p.stat_labels[1];
+  labels[2] = p.stat_labels[2];
+  labels[3] = p.stat_labels[3];
+  labels[4] = p.body_ctrl_label;
+  labels[5] = p.stat_labels[4];
+  labels[6] = p.stat_labels[5];
 }
+
+// The pages as created show PES17's labels and the motion ranges of PES16 to
+// PES19.
+const PageAdjustments& CreationState() { return LayoutOf(17)->pages; }
 
 void Enable(HWND page, int id, bool on) { EnableWindow(GetDlgItem(page, id), on ? TRUE : FALSE); }
 
@@ -100,11 +43,12 @@ void EnableAbilityRow(HWND page, int label, int edit, int spin, bool on) {
   Enable(page, spin, on);
 }
 
-void SetMotionRanges(HWND page, bool wide) {
-  for (const MotionRange& m : kMotionRanges) {
-    const int minimum = wide ? m.largestWide : m.largestBase;
-    SendMessageW(GetDlgItem(page, m.updown), UDM_SETRANGE, 0,
-                 MAKELPARAM(static_cast<short>(m.smallest), static_cast<short>(minimum)));
+// Every motion range is reversed ("up lowers"): the larger number is the
+// up-down's minimum.
+void SetMotionRanges(HWND page, std::span<const MotionRange> ranges) {
+  for (const MotionRange& m : ranges) {
+    SendMessageW(GetDlgItem(page, m.updown_id), UDM_SETRANGE, 0,
+                 MAKELPARAM(static_cast<short>(m.low), static_cast<short>(m.high)));
   }
 }
 
@@ -134,40 +78,38 @@ void ApplyBaseState(const WindowState& w) {
   HWND skin = GetDlgItem(w.appearancePage, kIdSkinColourCombo);
   const std::span<const wchar_t* const> skins = SkinColourItems();
   if (ItemIs(skin, 7, skins[7])) SendMessageW(skin, CB_DELETESTRING, 7, 0);
-  for (int i = 0; i < 7; ++i) SetDlgItemTextW(stats, kAbilityLabelIds[i], kBase.abilityLabels[i]);
-  SetMotionRanges(w.appearancePage, false);
+  const wchar_t* labels[7];
+  AbilityLabelsOf(CreationState(), labels);
+  for (int i = 0; i < 7; ++i) SetDlgItemTextW(stats, kAbilityLabelIds[i], labels[i]);
+  SetMotionRanges(w.appearancePage, CreationState().motion_ranges);
 }
 
-void ApplyEditionChanges(const WindowState& w, const EditionPageChanges& c) {
+void ApplyEditionChanges(const WindowState& w, const PageAdjustments& c) {
   HWND stats = w.statsPage;
   HWND skin = GetDlgItem(w.appearancePage, kIdSkinColourCombo);
-  if (c.customSkinColour && SendMessageW(skin, CB_GETCOUNT, 0, 0) < 8) {
+  if (c.custom_skin_colour && SendMessageW(skin, CB_GETCOUNT, 0, 0) < 8) {
     SendMessageW(skin, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(SkinColourItems()[7]));
   }
-  if (!c.physicalContact) {
+  if (!c.physical_contact) {
     EnableAbilityRow(stats, kIdPhysicalContactLabel, kIdPhysicalContactEdit, kIdPhysicalContactSpin, false);
   }
-  if (c.tightPossessionAggression) {
+  if (c.tight_possession_aggression) {
     EnableAbilityRow(stats, kIdTightPossessionLabel, kIdTightPossessionEdit, kIdTightPossessionSpin, true);
     EnableAbilityRow(stats, kIdAggressionLabel, kIdAggressionEdit, kIdAggressionSpin, true);
   }
-  for (int i = 0; i < 7; ++i) SetDlgItemTextW(stats, kAbilityLabelIds[i], c.abilityLabels[i]);
-  if (c.wideMotionRanges) SetMotionRanges(w.appearancePage, true);
-  SetPlayingStyles(GetDlgItem(w.mainWindow, kIdStyleCombo), c.playingStyles);
-  for (int id = kIdFirstNewSkill; id <= c.lastEnabledSkill; ++id) Enable(stats, id, true);
+  const wchar_t* labels[7];
+  AbilityLabelsOf(c, labels);
+  for (int i = 0; i < 7; ++i) SetDlgItemTextW(stats, kAbilityLabelIds[i], labels[i]);
+  SetMotionRanges(w.appearancePage, c.motion_ranges);
+  SetPlayingStyles(GetDlgItem(w.mainWindow, kIdStyleCombo), c.playing_styles);
+  for (int id = kIdFirstNewSkill; id <= c.last_enabled_skill_id; ++id) Enable(stats, id, true);
 }
 
 }  // namespace
 
-EditionPageChanges PageChangesOf(int edition) { return ChangesOf(edition); }
-
-std::span<const wchar_t* const> PlayingStyleListA() { return kStylesA; }
-std::span<const wchar_t* const> PlayingStyleListB() { return kStylesB; }
-std::span<const wchar_t* const> PlayingStyleListC() { return kStylesC; }
-
 void ApplyPageAdjustments(const WindowState& window, int edition) {
   ApplyBaseState(window);
-  ApplyEditionChanges(window, ChangesOf(edition));
+  if (const EditionLayout* layout = LayoutOf(edition)) ApplyEditionChanges(window, layout->pages);
 }
 
 }  // namespace zem

@@ -154,15 +154,5 @@ TEST_F(PageAdjustments, AnyEditionAfterAnyOtherLooksAsIfFirst) {
   }
 }
 
-TEST(PageChanges, ListsAndDataAgree) {
-  EXPECT_EQ(PlayingStyleListA().size(), 18u);
-  EXPECT_EQ(PlayingStyleListB().size(), 22u);
-  EXPECT_EQ(PlayingStyleListC().size(), 22u);
-  EXPECT_EQ(PageChangesOf(21).playingStyles.data(), PlayingStyleListC().data());
-  EXPECT_EQ(PageChangesOf(18).playingStyles.data(), PlayingStyleListA().data());
-  EXPECT_EQ(PageChangesOf(19).lastEnabledSkill, 1639);
-  EXPECT_EQ(PageChangesOf(16).lastEnabledSkill, 1628);
-}
-
 }  // namespace
 }  // namespace zem::test
