@@ -17,6 +17,7 @@
 #include "ui/ids.h"
 #include "views/navigator.h"
 #include "views/player_view.h"
+#include "views/team_view.h"
 
 namespace zem::test {
 namespace {
@@ -50,12 +51,18 @@ class Browsing : public EditorWindowTest {
   }
 
   // A sample EDIT file of the edition, written under the test's folder.
-  fs::path WriteSample(int edition, const std::string& name, int teams = 8, uint32_t seed = 1) {
+  static SampleDatabase Sample(int edition, int teams = 8, uint32_t seed = 1) {
     SampleOptions options;
     options.edition = edition;
     options.teams = teams;
     options.seed = seed;
-    const std::vector<uint8_t> image = BuildDecryptedImage(edition, MakeSampleRecords(options));
+    return MakeSampleRecords(options);
+  }
+  fs::path WriteSample(int edition, const std::string& name, int teams = 8, uint32_t seed = 1) {
+    return WriteSample(edition, name, Sample(edition, teams, seed));
+  }
+  fs::path WriteSample(int edition, const std::string& name, const SampleDatabase& db) {
+    const std::vector<uint8_t> image = BuildDecryptedImage(edition, db);
     EXPECT_FALSE(image.empty());
     const CrypterResult<std::vector<uint8_t>> file = EncryptImage(app.crypter, edition, image);
     EXPECT_TRUE(file.ok());
@@ -106,6 +113,28 @@ class Browsing : public EditorWindowTest {
   void ChooseTeam(int position) {
     SendMessageW(Combo(), CB_SETCURSEL, position, 0);
     SendMessageW(main, WM_COMMAND, MAKEWPARAM(kIdTeamCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(Combo()));
+    Pump(main);
+  }
+  // A team's combo position (its squad listed), or -1.
+  int ComboPositionOf(int32_t team) const {
+    for (int p = 1; p < TeamComboCount(app.state); ++p) {
+      if (TeamOfComboPosition(app.state, p) == team) return p;
+    }
+    return -1;
+  }
+  static int SquadSize(const TeamRecord& t) {
+    int n = 0;
+    while (n < kSquadSlots && t.player_ids[n] != 0) ++n;
+    return n;
+  }
+  // The up-down 1142 as a click on its arrows reports it.
+  void PressMove(int delta) {
+    NMUPDOWN change{};
+    change.hdr.hwndFrom = GetDlgItem(main, kIdMoveUpDown);
+    change.hdr.idFrom = kIdMoveUpDown;
+    change.hdr.code = UDN_DELTAPOS;
+    change.iDelta = delta;
+    SendMessageW(main, WM_NOTIFY, kIdMoveUpDown, reinterpret_cast<LPARAM>(&change));
     Pump(main);
   }
   void Type(Page page, int id, const std::wstring& text) {
@@ -359,6 +388,268 @@ TEST_F(Browsing, OneFieldPerPageSurvivesASaveAndNothingElseChanges) {
     }
   }
   EXPECT_TRUE(TheScript().messages.empty());
+}
+
+// A team whose squad names no existing player lists nothing; the collect
+// left pending then is dropped by opening another file, whose records stay
+// as the file holds them.
+TEST_F(Browsing, APendingCollectAfterAnEmptySquadIsDroppedByTheNextOpen) {
+  SampleDatabase db = Sample(21);
+  for (int s = 0; s < 5; ++s) db.teams[2].player_ids[s] = 0x7FFFFF00u + static_cast<uint32_t>(s);
+  for (int s = 5; s < kSquadSlots; ++s) db.teams[2].player_ids[s] = 0;
+  Load(21, WriteSample(21, "empty.bin", db));
+  const int position = ComboPositionOf(2);
+  ASSERT_GT(position, 0);
+  const int32_t shown = app.state.rowToPlayer[0];
+  Type(Page::Main, kIdHeight, L"203");
+  ChooseTeam(position);
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_TRUE(app.state.collectPending);
+  EXPECT_EQ(GetField(app.state.players[shown], PlayerField::height), 203u);
+  // Edits typed now would reach the pending player only; another file drops them.
+  Type(Page::Main, kIdHeight, L"204");
+  Type(Page::Main, kIdPlayerName, L"Stray Edit");
+  const fs::path other = WriteSample(21, "other.bin", 8, 9);
+  Load(21, other);
+  EXPECT_FALSE(app.state.collectPending);
+  EditorState fresh;
+  fresh.crypter = &app.crypter;
+  ASSERT_EQ(OpenEditFile(fresh, other, 21), std::nullopt);
+  ClickRow(1);  // collects the first player of the new file from what it shows
+  for (int i = 0; i < PlayerCount(app.state); ++i) {
+    EXPECT_TRUE(PlayersEqual(app.state.players[i], fresh.players[i])) << i;
+  }
+}
+
+// The up-down trades the data of neighbour rows of one team; nothing at the ends.
+TEST_F(Browsing, MovePlayerTradesDataWithTheNeighbourRowAndStopsAtTheEnds) {
+  Load(20, WriteSample(20, "move.bin"));
+  ChooseTeam(1);
+  ASSERT_GT(Rows(), 2);
+  const int32_t a = app.state.rowToPlayer[0];
+  const int32_t b = app.state.rowToPlayer[1];
+  const PlayerRecord beforeA = app.state.players[a];
+  const PlayerRecord beforeB = app.state.players[b];
+
+  PressMove(-1);  // up on row 0
+  EXPECT_TRUE(PlayersEqual(app.state.players[a], beforeA));
+  EXPECT_FALSE(app.state.players[a].changed);
+
+  PressMove(1);  // down: rows 0 and 1 trade their data
+  const PlayerRecord& nowA = app.state.players[a];
+  const PlayerRecord& nowB = app.state.players[b];
+  EXPECT_EQ(Name(nowA), Name(beforeB));
+  EXPECT_EQ(Name(nowB), Name(beforeA));
+  EXPECT_EQ(nowA.player_id, beforeA.player_id);
+  EXPECT_EQ(nowB.player_id, beforeB.player_id);
+  EXPECT_EQ(nowA.model_id, beforeA.model_id);
+  EXPECT_EQ(nowB.model_id, beforeB.model_id);
+  EXPECT_EQ(GetField(nowA, PlayerField::atk), GetField(beforeB, PlayerField::atk));
+  EXPECT_TRUE(nowA.changed);
+  EXPECT_TRUE(nowB.changed);
+  EXPECT_EQ(SelectedRow(), 0);
+  EXPECT_EQ(app.state.currentRow, 0);
+  EXPECT_EQ(RowTextShown(0), Name(beforeB));
+  EXPECT_EQ(RowTextShown(1), Name(beforeA));
+  EXPECT_EQ(Shown(Page::Main, kIdPlayerName), Name(beforeB));
+
+  const int last = Rows() - 1;
+  ClickRow(last);
+  const PlayerRecord lastBefore = PlayerOfRow(last);
+  PressMove(1);  // down on the last row
+  EXPECT_TRUE(PlayersEqual(PlayerOfRow(last), lastBefore));
+  EXPECT_EQ(SelectedRow(), last);
+}
+
+// Uncommitted team edits survive a move: the team part is collected first.
+TEST_F(Browsing, MovePlayerKeepsAnUncommittedTeamEdit) {
+  Load(21, WriteSample(21, "moveteam.bin"));
+  ChooseTeam(1);
+  const int32_t team = app.state.selectedTeam;
+  Type(Page::Team, 1722, L"4242");  // manager id
+  PressMove(1);
+  EXPECT_EQ(app.state.teams[team].manager_id, 4242u);
+  EXPECT_EQ(Shown(Page::Team, 1722), L"4242");
+}
+
+// Ctrl+Shift+T on a 30-player squad: slots 24 on are emptied, the team is
+// changed and the list holds the 23 that remain.
+TEST_F(Browsing, TrimSquadCutsASquadOfThirtyToTwentyThree) {
+  SampleDatabase db = Sample(21);
+  Load(21, WriteSample(21, "trim.bin", db));
+  int32_t team = -1;
+  for (int32_t t = 0; t < TeamCount(app.state); ++t) {
+    if (app.state.teams[t].listed && SquadSize(app.state.teams[t]) > 23) team = t;
+  }
+  ASSERT_GE(team, 0) << "the sample has a squad above 23";
+  TrimSquad(app);  // "ALL" chosen: nothing
+  EXPECT_FALSE(app.state.teams[team].changed);
+  ChooseTeam(ComboPositionOf(team));
+  const int before = SquadSize(app.state.teams[team]);
+  EXPECT_EQ(Rows(), before);
+  TrimSquad(app);
+  EXPECT_EQ(SquadSize(app.state.teams[team]), 23);
+  for (int s = 23; s < kSquadSlots; ++s) EXPECT_EQ(app.state.teams[team].player_ids[s], 0u) << s;
+  EXPECT_TRUE(app.state.teams[team].changed);
+  EXPECT_EQ(Rows(), 23);
+  EXPECT_EQ(SelectedRow(), 0);
+  EXPECT_EQ(SendMessageW(Combo(), CB_GETCURSEL, 0, 0), ComboPositionOf(team));
+}
+
+// Page Up and Page Down step through the rows and stop at both ends; with
+// no file they do nothing.
+TEST_F(Browsing, PageKeysStepThroughTheRowsAndStopAtTheEnds) {
+  ShortcutKey(app, VK_NEXT);  // no file
+  EXPECT_EQ(Rows(), 0);
+  Load(18, WriteSample(18, "page.bin"));
+  ChooseTeam(1);
+  ShortcutKey(app, VK_PRIOR);
+  EXPECT_EQ(app.state.currentRow, 0);
+  EXPECT_EQ(SelectedRow(), 0);
+  ShortcutKey(app, VK_NEXT);
+  EXPECT_EQ(app.state.currentRow, 1);
+  EXPECT_EQ(SelectedRow(), 1);
+  EXPECT_EQ(Shown(Page::Main, kIdPlayerName), Name(PlayerOfRow(1)));
+  const int last = Rows() - 1;
+  ClickRow(last);
+  ShortcutKey(app, VK_NEXT);
+  EXPECT_EQ(app.state.currentRow, last);
+  EXPECT_EQ(SelectedRow(), last);
+}
+
+// " Is Captain" makes the shown player the captain of its team.
+TEST_F(Browsing, IsCaptainMovesTheCaptaincyToTheShownPlayer) {
+  Load(19, WriteSample(19, "captain.bin"));
+  ChooseTeam(1);
+  const int32_t team = app.state.selectedTeam;
+  int row = 0;
+  while (row < Rows() && PlayerOfRow(row).slot == app.state.teams[team].captain) ++row;
+  ClickRow(row);
+  EXPECT_NE(SendMessageW(Control(Page::Main, 1146), BM_GETCHECK, 0, 0), BST_CHECKED);
+  SendMessageW(main, WM_COMMAND, MAKEWPARAM(1146, BN_CLICKED), 0);
+  EXPECT_EQ(app.state.teams[team].captain, PlayerOfRow(row).slot);
+  EXPECT_TRUE(app.state.teams[team].changed);
+  EXPECT_EQ(SendMessageW(Control(Page::Main, 1146), BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
+// The colour dialog opens on the swatch's colour; confirming writes the
+// chosen colour into the edits, cancelling keeps them.
+TEST_F(Browsing, TheColourDialogReadsAndWritesTheColourEdits) {
+  Load(21, WriteSample(21, "colour.bin"));
+  Type(Page::Team, 1701, L"63");
+  Type(Page::Team, 1703, L"0");
+  Type(Page::Team, 1705, L"0");
+  PickTeamColor(app, kIdColour1Swatch);  // cancelled
+  ASSERT_EQ(TheScript().colourRequests.size(), 1u);
+  EXPECT_EQ(TheScript().colourRequests[0], RGB(255, 0, 0));
+  EXPECT_EQ(Shown(Page::Team, 1701), L"63");
+  EXPECT_EQ(Shown(Page::Team, 1703), L"0");
+  TheScript().colourAnswer = RGB(255, 255, 255);
+  PickTeamColor(app, kIdColour1Swatch);
+  for (int id : {1701, 1703, 1705}) EXPECT_EQ(Shown(Page::Team, id), L"63") << id;
+}
+
+// The shortcut table: each key with Ctrl reaches its command.
+TEST_F(Browsing, ShortcutKeysReachTheirCommands) {
+  struct Case {
+    UINT key;
+    bool shift;
+    const wchar_t* openTitle;  // the open dialog it shows, if any
+  };
+  const Case cases[] = {
+      {'6', false, L"Open PES16 EDIT file"}, {'7', false, L"Open PES17 EDIT file"},
+      {'8', false, L"Open PES18 EDIT file"}, {'9', false, L"Open PES19 EDIT file"},
+      {'0', false, L"Open PES20 EDIT file"}, {'1', false, L"Open PES21 EDIT file"},
+      {'O', false, L"Open PES21 EDIT file"}, {'1', true, L"Open PES21 EDIT file"},
+  };
+  for (const Case& c : cases) {
+    TheScript().openRequests.clear();
+    SetModifiers(true, c.shift);
+    ShortcutKey(app, c.key);
+    ASSERT_EQ(TheScript().openRequests.size(), 1u) << c.key;
+    EXPECT_EQ(TheScript().openRequests[0].title, c.openTitle) << c.key;
+  }
+  // Without Ctrl nothing opens.
+  TheScript().openRequests.clear();
+  SetModifiers(false, false);
+  ShortcutKey(app, '1');
+  EXPECT_TRUE(TheScript().openRequests.empty());
+  // Ctrl+S with no file does nothing; with one it saves, Ctrl+Shift+S too.
+  SetModifiers(true, false);
+  ShortcutKey(app, 'S');
+  EXPECT_TRUE(TheScript().saveRequests.empty());
+  SetModifiers(false, false);
+  Load(17, WriteSample(17, "keys.bin"));
+  for (bool shift : {false, true}) {
+    SetModifiers(true, shift);
+    ShortcutKey(app, 'S');
+  }
+  ASSERT_EQ(TheScript().saveRequests.size(), 2u);
+  EXPECT_EQ(TheScript().saveRequests[1].title, L"Save PES17 EDIT file");
+  // Ctrl+Shift+B plays the sound; Ctrl+B does not.
+  SetModifiers(true, false);
+  ShortcutKey(app, 'B');
+  EXPECT_TRUE(TheScript().sounds.empty());
+  SetModifiers(true, true);
+  ShortcutKey(app, 'B');
+  ASSERT_EQ(TheScript().sounds.size(), 1u);
+  EXPECT_EQ(TheScript().sounds[0], L"lib\\sound.wav");
+  // The keys of later tools are reached and change nothing.
+  const PlayerRecord shown = PlayerOfRow(0);
+  for (UINT key : {'F', 'I'}) {
+    SetModifiers(true, false);
+    ShortcutKey(app, key);
+  }
+  EXPECT_TRUE(PlayersEqual(PlayerOfRow(0), shown));
+  EXPECT_TRUE(TheScript().messages.empty());
+}
+
+// The team commands say why they need a chosen team.
+TEST_F(Browsing, TeamCommandsWithAllChosenExplain) {
+  const struct {
+    int id;
+    const wchar_t* text;
+  } cases[] = {
+      {IDM_SAVE_SQUAD, L"Please select a team to be saved."},
+      {IDM_LOAD_SQUAD, L"Please select a team to overwrite."},
+      {IDM_CHECK_CURRENT_TEAM, L"Please select a team to check."},
+  };
+  Load(21, WriteSample(21, "teamcmd.bin"));
+  for (const auto& c : cases) {
+    TheScript().messages.clear();
+    SendMessageW(main, WM_COMMAND, MAKEWPARAM(c.id, 0), 0);
+    ASSERT_EQ(TheScript().messages.size(), 1u) << c.id;
+    EXPECT_EQ(TheScript().messages[0].text, c.text);
+    EXPECT_EQ(TheScript().messages[0].caption, L"");
+    EXPECT_EQ(TheScript().messages[0].owner, main);
+    EXPECT_TRUE(TheScript().messages[0].type & MB_ICONWARNING);
+  }
+  ChooseTeam(1);
+  TheScript().messages.clear();
+  for (const auto& c : cases) SendMessageW(main, WM_COMMAND, MAKEWPARAM(c.id, 0), 0);
+  EXPECT_TRUE(TheScript().messages.empty());
+}
+
+// A trackbar left alone keeps a stored grade it cannot show; one the user
+// moved is collected.
+TEST_F(Browsing, ATrackbarKeepsAGradeItCannotShowUnlessMoved) {
+  SampleDatabase db = Sample(21);
+  Load(21, WriteSample(21, "grade.bin", db));
+  const PlayerControl* grade = FindPlayerViewControl(ViewPage::Stats, kIdFirstPositionTrackbar);
+  ASSERT_NE(grade, nullptr);
+  const int32_t first = app.state.rowToPlayer[0];
+  // A grade beyond the trackbar's range, stored as if the file held it.
+  SetField(app.state.players[first], grade->field, 3);
+  ClickRow(1);
+  ClickRow(0);  // shown again: the trackbar shows what it can
+  ClickRow(1);
+  EXPECT_EQ(GetField(app.state.players[first], grade->field), 3u);
+  ClickRow(0);
+  HWND bar = Control(Page::Stats, kIdFirstPositionTrackbar);
+  SendMessageW(bar, TBM_SETPOS, TRUE, 1);
+  SendMessageW(app.window.statsPage, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 1), reinterpret_cast<LPARAM>(bar));
+  ClickRow(1);
+  EXPECT_EQ(GetField(app.state.players[first], grade->field), 1u);
 }
 
 }  // namespace
