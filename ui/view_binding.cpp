@@ -14,9 +14,13 @@ namespace {
 constexpr wchar_t kMovedProperty[] = L"zem.moved";
 
 std::u16string WindowText(HWND w) {
+  // One message for the texts that fit the buffer, which is nearly all.
+  wchar_t buffer[256];
+  int got = GetWindowTextW(w, buffer, 256);
+  if (got < 255) return std::u16string(reinterpret_cast<const char16_t*>(buffer), static_cast<std::size_t>(got > 0 ? got : 0));
   const int length = GetWindowTextLengthW(w);
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  const int got = GetWindowTextW(w, text.data(), length + 1);
+  got = GetWindowTextW(w, text.data(), length + 1);
   return std::u16string(reinterpret_cast<const char16_t*>(text.data()), static_cast<std::size_t>(got > 0 ? got : 0));
 }
 
@@ -116,15 +120,25 @@ ControlValue ReadControl(const WindowState& window, ViewPage page, int id, Value
 void WriteControl(const WindowState& window, const ControlWrite& write) {
   HWND w = ViewControl(window, write.page, write.id);
   if (!w) return;
+  // A control that already holds the value is left alone: asking is cheaper
+  // than a write, its notifications and its repaint.
   const ControlValue& v = write.value;
   switch (v.kind) {
-    case ValueKind::Text: SetWindowTextW(w, Wide(v.text).c_str()); return;
-    case ValueKind::Selection:
-      SendMessageW(w, CB_SETCURSEL, v.hasSelection ? static_cast<WPARAM>(v.index) : static_cast<WPARAM>(-1), 0);
+    case ValueKind::Text:
+      if (WindowText(w) != v.text) SetWindowTextW(w, Wide(v.text).c_str());
       return;
-    case ValueKind::Check: SendMessageW(w, BM_SETCHECK, v.checked ? BST_CHECKED : BST_UNCHECKED, 0); return;
+    case ValueKind::Selection: {
+      const WPARAM entry = v.hasSelection ? static_cast<WPARAM>(v.index) : static_cast<WPARAM>(-1);
+      if (static_cast<WPARAM>(SendMessageW(w, CB_GETCURSEL, 0, 0)) != entry) SendMessageW(w, CB_SETCURSEL, entry, 0);
+      return;
+    }
+    case ValueKind::Check: {
+      const WPARAM state = v.checked ? BST_CHECKED : BST_UNCHECKED;
+      if (static_cast<WPARAM>(SendMessageW(w, BM_GETCHECK, 0, 0)) != state) SendMessageW(w, BM_SETCHECK, state, 0);
+      return;
+    }
     case ValueKind::Position:
-      SendMessageW(w, TBM_SETPOS, TRUE, v.index);
+      if (SendMessageW(w, TBM_GETPOS, 0, 0) != v.index) SendMessageW(w, TBM_SETPOS, TRUE, v.index);
       if (v.moved) {
         SetPropW(w, kMovedProperty, reinterpret_cast<HANDLE>(1));
       } else {

@@ -25,6 +25,7 @@
 #include "ui/commands.h"
 #include "ui/ids.h"
 #include "ui/shell.h"
+#include "ui/view_binding.h"
 #include "ui/window_state.h"
 
 namespace {
@@ -147,6 +148,28 @@ void TimeFullFile(App& app, HWND main, const std::wstring& folder, FILE* report)
   }
   fprintf(report, "switching players (50 rows): median %.2f ms, slowest %.2f ms\n", Median(switches),
           *std::max_element(switches.begin(), switches.end()));
+
+  // Where a switch spends its time: reading the controls, the step, the
+  // mirroring into the controls, painting.
+  double read = 0, step = 0, mirror = 0, paint = 0;
+  for (int row = 51; row <= 100; ++row) {
+    LARGE_INTEGER a, b, c, d, e;
+    QueryPerformanceCounter(&a);
+    const zem::ViewValues values = zem::ReadWindowValues(app);
+    QueryPerformanceCounter(&b);
+    const zem::ViewUpdate update = zem::SwitchPlayer(app.state, row, values);
+    QueryPerformanceCounter(&c);
+    zem::MirrorUpdate(app, update);
+    QueryPerformanceCounter(&d);
+    UpdateWindow(main);
+    QueryPerformanceCounter(&e);
+    read += Milliseconds(a, b) / 50;
+    step += Milliseconds(b, c) / 50;
+    mirror += Milliseconds(c, d) / 50;
+    paint += Milliseconds(d, e) / 50;
+  }
+  fprintf(report, "a switch, mean of 50: reading %.2f ms, step %.2f ms, mirroring %.2f ms, painting %.2f ms\n", read,
+          step, mirror, paint);
 
   g_savePath = folder + L"\\full21-saved.bin";
   app.seams.saveFileDialog = ConfirmSavePath;
