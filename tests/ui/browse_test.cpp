@@ -652,5 +652,81 @@ TEST_F(Browsing, ATrackbarKeepsAGradeItCannotShowUnlessMoved) {
   EXPECT_EQ(GetField(app.state.players[first], grade->field), 1u);
 }
 
+// Showing and leaving a player never changes it, even where the controls
+// cannot show the stored value: an eye colour or a registered position
+// beyond the combo's entries, a stadium id of four digits, a manager id
+// above 2^31.
+TEST_F(Browsing, AVisitKeepsValuesTheControlsCannotShow) {
+  SampleDatabase db = Sample(21);
+  for (PlayerRecord& p : db.players) {
+    SetField(p, PlayerField::eye_color, 12);
+    SetField(p, PlayerField::reg_pos, 14);
+  }
+  for (TeamRecord& t : db.teams) {
+    t.stadium_id = 1000;
+    t.manager_id = 0xFFFFFFF0u;
+  }
+  const fs::path path = WriteSample(21, "visit.bin", db);
+  Load(21, path);
+  EditorState fresh;
+  fresh.crypter = &app.crypter;
+  ASSERT_EQ(OpenEditFile(fresh, path, 21), std::nullopt);
+  const int32_t first = app.state.rowToPlayer[0];
+  const int32_t team = app.state.players[first].team_index;
+  ASSERT_GE(team, 0);
+  EXPECT_EQ(Shown(Page::Team, 1722), L"4294967280");
+  EXPECT_EQ(Shown(Page::Team, 1723), L"1000");
+  for (int row : {1, 0, 1}) ClickRow(row);
+  const PlayerRecord& p = app.state.players[first];
+  EXPECT_EQ(GetField(p, PlayerField::eye_color), 12u);
+  EXPECT_EQ(GetField(p, PlayerField::reg_pos), 14u);
+  EXPECT_TRUE(PlayersEqual(p, fresh.players[first]));
+  EXPECT_EQ(p.changed, fresh.players[first].changed);
+  const TeamRecord& t = app.state.teams[team];
+  EXPECT_EQ(t.stadium_id, 1000u);
+  EXPECT_EQ(t.manager_id, 0xFFFFFFF0u);
+  EXPECT_FALSE(t.stadium_edited);
+  EXPECT_FALSE(t.changed);
+}
+
+// Ctrl+Shift+H shows the edition-dependent appearance controls from the
+// stats page, and toggles them from the appearance page.
+TEST_F(Browsing, CtrlShiftHShowsAndHidesTheEditionDependentControls) {
+  HWND dribbling = Control(Page::Appearance, 1519);
+  auto visible = [](HWND w) { return (GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE) != 0; };
+  ASSERT_TRUE(visible(dribbling));
+  SetModifiers(true, true);
+  ShortcutKey(app, 'H');  // stats page: show
+  EXPECT_TRUE(visible(dribbling));
+  TabCtrl_SetCurFocus(app.window.tabControl, 1);
+  Pump(main);
+  ShortcutKey(app, 'H');  // appearance page, shown: hide
+  for (int id : {3000, 3001, 3002, 3003, 3004, 3005, 1591, 1519, 1520, 1521, 1522}) {
+    EXPECT_FALSE(visible(Control(Page::Appearance, id))) << id;
+  }
+  ShortcutKey(app, 'H');  // hidden: show
+  EXPECT_TRUE(visible(dribbling));
+  TabCtrl_SetCurFocus(app.window.tabControl, 2);
+  Pump(main);
+  ShortcutKey(app, 'H');  // team page: nothing
+  EXPECT_TRUE(visible(dribbling));
+}
+
+// Randomize and the created-player preset write the appearance page only.
+TEST_F(Browsing, RandomizeWritesMotionValuesInRange) {
+  Load(21, WriteSample(21, "motion.bin"));
+  const PlayerRecord shown = PlayerOfRow(0);
+  RandomizeMotionCommand(app);
+  const int hunching = std::stoi(Shown(Page::Appearance, 1500));
+  EXPECT_GE(hunching, 1);
+  EXPECT_LE(hunching, 5);
+  EXPECT_GE(std::stoi(Shown(Page::Appearance, 1514)), 1);  // a celebration
+  EXPECT_TRUE(PlayersEqual(PlayerOfRow(0), shown));  // nothing stored yet
+  SetModifiers(true, true);
+  OnMainKeyDown(app, 'P');
+  EXPECT_EQ(Shown(Page::Appearance, 1407), L"7");
+  EXPECT_EQ(SendMessageW(Control(Page::Main, 1137), BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
 }  // namespace
 }  // namespace zem::test
