@@ -6,6 +6,7 @@
 
 #include "ui/ids.h"
 #include "ui/window_state.h"
+#include "views/player_view.h"
 
 namespace zem {
 namespace {
@@ -79,6 +80,15 @@ bool IsTrackbar(HWND w) {
   wchar_t cls[32] = {};
   GetClassNameW(w, cls, 32);
   return lstrcmpiW(cls, TRACKBAR_CLASSW) == 0;
+}
+
+// Whether the writes are those of a shown player (its id is among them).
+bool ShowsAPlayer(const ViewUpdate& update) {
+  constexpr int kIdPlayerId = 1129;
+  for (const ControlWrite& w : update.writes) {
+    if (w.page == ViewPage::Main && w.id == kIdPlayerId) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -163,7 +173,27 @@ void MirrorUpdate(App& app, const ViewUpdate& update) {
   if (update.listRebuilt) RebuildList(app);
   for (int32_t row : update.renamedRows) SendMessageW(ListOf(app), LVM_REDRAWITEMS, row, row);
   for (const ControlWrite& write : update.writes) WriteControl(app.window, write);
+  if (ShowsAPlayer(update)) ApplyEditionVisibility(app.window, app.state.edition);
   if (update.selectRow) SelectRow(app, *update.selectRow);
+}
+
+void ApplyEditionVisibility(const WindowState& window, int edition) {
+  struct Group {
+    int value;  // the control whose row says in which editions it is shown
+    int members[3];
+  };
+  static constexpr Group kGroups[] = {
+      {3001, {3000, 3001, 3002}}, {3004, {3003, 3004, 3005}}, {1519, {1591, 1519, 1520}}, {1522, {1521, 1522, 0}}};
+  for (const Group& g : kGroups) {
+    const PlayerControl* row = FindPlayerViewControl(ViewPage::Appearance, g.value);
+    const bool show = !row || row->shown.Has(edition);
+    for (int id : g.members) {
+      HWND w = id ? ViewControl(window, ViewPage::Appearance, id) : nullptr;
+      if (!w) continue;
+      const bool visible = (GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE) != 0;
+      if (visible != show) ShowWindow(w, show ? SW_SHOWNA : SW_HIDE);
+    }
+  }
 }
 
 void EmptyNavigator(App& app) {

@@ -36,6 +36,13 @@ void MarkTrackbarMoved(HWND trackbar);
 // entries, list, renamed rows, control writes, the row selection last.
 void MirrorUpdate(App& app, const ViewUpdate& update);
 
+// Shows the appearance controls the edition has and hides those it lacks:
+// star rating (3000-3002), playing attitude (3003-3005), dribbling (1591,
+// 1519, 1520) and hand (1521, 1522), each group as its value control's row
+// in the player view says. Showing a player applies it again, so what
+// Ctrl+Shift+H changed lasts until the next player is shown.
+void ApplyEditionVisibility(const WindowState& window, int edition);
+
 // Empties list 1103 and combo 1104 (not even "ALL" remains).
 void EmptyNavigator(App& app);
 

@@ -710,6 +710,25 @@ TEST_F(Browsing, CtrlShiftHShowsAndHidesTheEditionDependentControls) {
   Pump(main);
   ShortcutKey(app, 'H');  // team page: nothing
   EXPECT_TRUE(visible(dribbling));
+  SetModifiers(false, false);
+
+  // A PES19 file has the star rating only; showing a player undoes Ctrl+Shift+H.
+  Load(19, WriteSample(19, "hidden.bin"));
+  auto expectEdition19 = [&] {
+    for (int id : {3000, 3001, 3002}) EXPECT_TRUE(visible(Control(Page::Appearance, id))) << id;
+    for (int id : {3003, 3004, 3005, 1591, 1519, 1520, 1521, 1522}) {
+      EXPECT_FALSE(visible(Control(Page::Appearance, id))) << id;
+    }
+  };
+  expectEdition19();
+  TabCtrl_SetCurFocus(app.window.tabControl, 1);
+  Pump(main);
+  SetModifiers(true, true);
+  ShortcutKey(app, 'H');
+  EXPECT_TRUE(visible(dribbling));
+  SetModifiers(false, false);
+  ClickRow(1);
+  expectEdition19();
 }
 
 // Randomize and the created-player preset write the appearance page only.
