@@ -340,6 +340,35 @@ TEST_F(Browsing, AFailedSaveIsShownAndLeavesTheFile) {
   EXPECT_FALSE(fs::exists(folder / "no such folder" / "out.bin"));
 }
 
+// A backup that cannot be made is shown; the save itself goes on.
+TEST_F(Browsing, AFailedBackupIsShownAndTheSaveGoesOn) {
+  const fs::path path = WriteSample(21, "backup.bin");
+  const std::vector<uint8_t> original = ReadBytes(path);
+  fs::create_directories(fs::path(path.wstring() + L".BACKUP") / "in the way");
+  Load(21, path);
+  Type(Page::Main, kIdHeight, L"197");
+  Save(path);
+  ASSERT_EQ(TheScript().messages.size(), 1u);
+  EXPECT_EQ(TheScript().messages[0].caption, L"Error!");
+  EXPECT_TRUE(TheScript().messages[0].type & MB_ICONWARNING);
+  EXPECT_NE(TheScript().messages[0].text.find(L"backup"), std::wstring::npos) << TheScript().messages[0].text;
+  EXPECT_NE(ReadBytes(path), original);
+}
+
+// The swatches are painted with the colour of their edits while a file is open.
+TEST_F(Browsing, SwatchesPaintTheColourOfTheirEdits) {
+  HDC dc = GetDC(main);
+  EXPECT_EQ(SwatchBrush(app, kIdColour1Swatch, dc), nullptr);  // no file
+  Load(20, WriteSample(20, "swatch.bin"));
+  Type(Page::Team, 1707, L"63");
+  Type(Page::Team, 1709, L"10");
+  Type(Page::Team, 1711, L"99");  // above 63: clamped to 255
+  LOGBRUSH brush{};
+  ASSERT_NE(GetObjectW(SwatchBrush(app, kIdColour2Swatch, dc), sizeof brush, &brush), 0);
+  EXPECT_EQ(brush.lbColor, RGB(255, 40, 255));
+  ReleaseDC(main, dc);
+}
+
 // Each edition: one field changed on each page, saved through the dialog and
 // re-opened with the core: exactly those fields differ.
 TEST_F(Browsing, OneFieldPerPageSurvivesASaveAndNothingElseChanges) {
