@@ -128,6 +128,10 @@ void ListItemChanged(App& app, const NMLISTVIEW& change) {
   if (!(change.uChanged & LVIF_STATE)) return;
   if (!(change.uNewState & LVIS_SELECTED) || (change.uOldState & LVIS_SELECTED)) return;
   const int row = change.iItem;
+  // The row a step has just made current (its own selection coming back), or
+  // one outside the list, asks for nothing: spare reading every control.
+  const EditorState& now = app.state;
+  if (!now.collectPending && (row == now.currentRow || row < 0 || row >= RowCount(now))) return;
   RunStep(app, [row](EditorState& st, const ViewValues& v) { return SwitchPlayer(st, row, v); });
 }
 
