@@ -4,6 +4,7 @@
 
 #include "ui/commands.h"
 #include "ui/ids.h"
+#include "ui/view_binding.h"
 #include "ui/layout.h"
 #include "ui/window_state.h"
 
@@ -158,6 +159,10 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_COMMAND:
       if (OnPageCommand(d, wp)) return 0;
+      break;
+    case WM_HSCROLL:
+      // A trackbar the user moved (keyboard or mouse) keeps that fact.
+      MarkTrackbarMoved(reinterpret_cast<HWND>(lp));
       break;
     case WM_CTLCOLORBTN:
       if (HBRUSH brush = OnPageButtonColour(d, wp, lp)) return reinterpret_cast<LRESULT>(brush);

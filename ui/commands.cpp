@@ -2,40 +2,383 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "editfile/open_save.h"
 #include "resources/resource.h"
 #include "ui/ids.h"
+#include "ui/page_adjustments.h"
+#include "ui/view_binding.h"
 #include "ui/window_state.h"
+#include "views/player_view.h"
+#include "views/team_view.h"
 
 namespace zem {
+namespace {
+
+constexpr int kIdCaptainButton = 1146;
+// Buttons of the stat presets (1105 .. 1107) and "Set Stats to:" (1143): the
+// stat tools give them their actions.
+constexpr wchar_t kErrorCaption[] = L"Error!";
+
+bool PlayersLoaded(const App& app) { return !app.state.players.empty(); }
+bool TeamSelected(const App& app) { return app.state.selectedTeam >= 0; }
+bool KeyHeld(int key) { return GetKeyState(key) < 0; }
+
+void Warn(App& app, const wchar_t* text, const wchar_t* caption) {
+  app.seams.messageBox(app.window.mainWindow, text, caption, MB_OK | MB_ICONWARNING);
+}
+
+std::wstring WideOf(const char* text) {
+  std::wstring out;
+  for (const char* c = text; c && *c; ++c) out.push_back(static_cast<unsigned char>(*c));
+  return out;
+}
+
+uint32_t CRandom() { return static_cast<uint32_t>(std::rand()); }
+
+// Runs one navigator step on the values the controls hold now and mirrors
+// what it changed.
+template <class Step>
+void RunStep(App& app, Step step) {
+  const ViewValues values = ReadWindowValues(app);
+  MirrorUpdate(app, step(app.state, values));
+}
+
+void CommitView(App& app) {
+  RunStep(app, [](EditorState& st, const ViewValues& v) { return CommitCurrentView(st, v); });
+}
+
+void WriteAll(App& app, const std::vector<ControlWrite>& writes) {
+  for (const ControlWrite& w : writes) WriteControl(app.window, w);
+}
+
+// --- Opening and saving ---------------------------------------------------
+
+OPENFILENAMEW FileDialogRequest(App& app, wchar_t* path, const wchar_t* title, DWORD flags) {
+  OPENFILENAMEW request{};
+  request.lStructSize = sizeof request;
+  request.hwndOwner = app.window.mainWindow;
+  request.lpstrFile = path;
+  request.nMaxFile = MAX_PATH;
+  request.lpstrTitle = title;
+  // The working folder holds lib\ and the data files: a dialog never moves it.
+  request.Flags = flags | OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  return request;
+}
+
+void ShowLoadFailure(App& app, const LoadError& error) {
+  wchar_t text[256];
+  std::swprintf(text, 256,
+                L"File loading failed with code %d.\nThe EDIT file may be from a different PES version or may be "
+                L"malformed.",
+                error.code());
+  Warn(app, text, kErrorCaption);
+}
+
+void LoadCommand(App& app, int edition) {
+  wchar_t path[MAX_PATH] = {};
+  wchar_t title[64];
+  std::swprintf(title, 64, L"Open PES%d EDIT file", edition);
+  OPENFILENAMEW request = FileDialogRequest(app, path, title, OFN_FILEMUSTEXIST);
+  if (!app.seams.openFileDialog(request)) return;
+  app.state.backupPending = true;
+  OpenInWindow(app, std::filesystem::path(path), edition);
+}
+
+void ShowSaveFailure(App& app, const LoadError& error, bool backup) {
+  wchar_t text[512];
+  if (backup) {
+    std::swprintf(text, 512, L"The backup copy could not be made (code %d: %ls).\nThe file is saved without a backup.",
+                  error.code(), WideOf(DescribeLoadError(error.kind)).c_str());
+  } else {
+    std::swprintf(text, 512, L"Saving failed with code %d: %ls.\nThe file on disk is as it was; nothing was saved.",
+                  error.code(), WideOf(DescribeLoadError(error.kind)).c_str());
+  }
+  Warn(app, text, kErrorCaption);
+}
+
+void SaveCommand(App& app) {
+  if (!FileIsOpen(app.state)) return;
+  wchar_t path[MAX_PATH] = {};
+  wchar_t title[64];
+  std::swprintf(title, 64, L"Save PES%d EDIT file", app.state.edition);
+  OPENFILENAMEW request = FileDialogRequest(app, path, title, OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT);
+  if (!app.seams.saveFileDialog(request)) return;
+  CommitView(app);
+  const SaveOutcome outcome = SaveWithBackup(app.state, std::filesystem::path(path));
+  if (outcome.backup) ShowSaveFailure(app, *outcome.backup, true);
+  if (outcome.save) ShowSaveFailure(app, *outcome.save, false);
+}
+
+// --- Navigator events -------------------------------------------------------
+
+void TeamComboChanged(App& app) {
+  if (!FileIsOpen(app.state)) return;
+  const int position = static_cast<int>(SendMessageW(GetDlgItem(app.window.mainWindow, kIdTeamCombo), CB_GETCURSEL, 0, 0));
+  RunStep(app, [position](EditorState& st, const ViewValues& v) { return ChangeTeam(st, position, v); });
+}
+
+// Only a row becoming selected is passed on: the notification of the row
+// being left would switch back to it once the step has made another row current.
+void ListItemChanged(App& app, const NMLISTVIEW& change) {
+  if (!(change.uChanged & LVIF_STATE)) return;
+  if (!(change.uNewState & LVIS_SELECTED) || (change.uOldState & LVIS_SELECTED)) return;
+  const int row = change.iItem;
+  // The row a step has just made current (its own selection coming back), or
+  // one outside the list, asks for nothing: spare reading every control.
+  const EditorState& now = app.state;
+  if (!now.collectPending && (row == now.currentRow || row < 0 || row >= RowCount(now))) return;
+  RunStep(app, [row](EditorState& st, const ViewValues& v) { return SwitchPlayer(st, row, v); });
+}
+
+void MoveButtonPressed(App& app, const NMUPDOWN& change) {
+  if (change.iDelta == 0) return;
+  const int direction = change.iDelta < 0 ? -1 : 1;
+  RunStep(app, [direction](EditorState& st, const ViewValues& v) { return MovePlayer(st, direction, v); });
+}
+
+void CaptainCommand(App& app) {
+  if (!FileIsOpen(app.state)) return;
+  MirrorUpdate(app, MakeCaptain(app.state));
+}
+
+void NeighbourRow(App& app, int step) {
+  if (!PlayersLoaded(app)) return;
+  RunStep(app, [step](EditorState& st, const ViewValues& v) { return SelectNeighbourRow(st, step, v); });
+}
+
+// --- Commands whose tools come later --------------------------------------
+
+void TeamCommand(App& app, const wchar_t* noTeamMessage) {
+  if (!TeamSelected(app)) {
+    Warn(app, noTeamMessage, nullptr);
+    return;
+  }
+  // The squad files give these their action.
+}
+
+void CheckCurrentTeam(App& app) {
+  if (!TeamSelected(app)) {
+    Warn(app, L"Please select a team to check.", nullptr);
+    return;
+  }
+  CommitView(app);  // the rule check reads the records
+}
+
+void CommitForFileTool(App& app) {
+  if (!FileIsOpen(app.state)) return;
+  CommitView(app);  // the team selection and the comparison read the records
+}
+
+// Ctrl+Shift+H: the appearance controls that only some editions have.
+constexpr int kEditionDependentAppearanceControls[] = {3000, 3001, 3002, 3003, 3004, 3005, 1591, 1519, 1520, 1521, 1522};
+
+bool HasVisibleStyle(HWND w) { return w && (GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+void ToggleEditionControls(App& app) {
+  bool show;
+  if (HasVisibleStyle(app.window.statsPage)) {
+    show = true;
+  } else if (HasVisibleStyle(app.window.appearancePage)) {
+    show = !HasVisibleStyle(GetDlgItem(app.window.appearancePage, 1519));
+  } else {
+    return;
+  }
+  for (int id : kEditionDependentAppearanceControls) {
+    if (HWND w = GetDlgItem(app.window.appearancePage, id)) ShowWindow(w, show ? SW_SHOW : SW_HIDE);
+  }
+}
+
+void CreatedPlayerPresetCommand(App& app) { WriteAll(app, CreatedPlayerPreset(app.state.edition, CRandom)); }
+
+void SendCommand(App& app, int id) {
+  SendMessageW(app.window.mainWindow, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+// The Ctrl+digit rows of the shortcut table.
+int LoadCommandOfDigit(UINT key) {
+  switch (key) {
+    case '6': return IDM_LOAD_16;
+    case '7': return IDM_LOAD_17;
+    case '8': return IDM_LOAD_18;
+    case '9': return IDM_LOAD_19;
+    case '0': return IDM_LOAD_20;
+    case '1': return IDM_LOAD_21;
+    default: return 0;
+  }
+}
+
+int SwatchIndex(int swatchId) { return swatchId == kIdColour2Swatch ? 1 : 0; }
+
+Rgb SwatchColourNow(const App& app, int swatchId) {
+  const std::optional<std::array<int, 3>> edits = SwatchEdits(swatchId);
+  if (!edits) return {0, 0, 0};
+  const auto text = [&](int id) { return ReadControl(app.window, ViewPage::Team, id, ValueKind::Text).text; };
+  return SwatchColour(text((*edits)[0]), text((*edits)[1]), text((*edits)[2]));
+}
+
+void RepaintSwatch(App& app, int swatchId) {
+  if (HWND swatch = GetDlgItem(app.window.teamPage, swatchId)) InvalidateRect(swatch, nullptr, TRUE);
+}
+
+}  // namespace
 
 BehaviourActions DefaultBehaviourActions() {
   return {ShortcutKey, TrimSquad, RandomizeMotionCommand, PickTeamColor, TeamColorEdited, SwatchBrush};
 }
 
-void OnCommand(App& app, int id, int /*code*/) {
-  switch (id) {
-    case IDM_EXIT: PostMessageW(app.window.mainWindow, WM_CLOSE, 0, 0); return;
-    default: return;  // the file, player, team and database commands come with their features
+void OpenInWindow(App& app, const std::filesystem::path& path, int edition) {
+  if (std::optional<LoadError> error = OpenEditFile(app.state, path, edition)) {
+    ShowLoadFailure(app, *error);
+    ReleaseFile(app.state);
+    EmptyNavigator(app);
+    return;
   }
+  ApplyPageAdjustments(app.window, edition);
+  MirrorUpdate(app, BeginBrowsing(app.state));
 }
 
-void OnNotify(App& app, const NMHDR& header) {
-  if (static_cast<int>(header.idFrom) != kIdTabControl) return;
-  switch (header.code) {
-    case TCN_SELCHANGING: ShowSelectedPage(app, false); return;
-    case TCN_SELCHANGE: ShowSelectedPage(app, true); return;
+void OnCommand(App& app, int id, int code) {
+  switch (id) {
+    case IDM_LOAD_16: LoadCommand(app, 16); return;
+    case IDM_LOAD_17: LoadCommand(app, 17); return;
+    case IDM_LOAD_18: LoadCommand(app, 18); return;
+    case IDM_LOAD_19: LoadCommand(app, 19); return;
+    case IDM_LOAD_20: LoadCommand(app, 20); return;
+    case IDM_LOAD_21:
+    case IDM_OPEN_LATEST: LoadCommand(app, 21); return;
+    case IDM_SAVE: SaveCommand(app); return;
+    case IDM_EXIT: PostMessageW(app.window.mainWindow, WM_CLOSE, 0, 0); return;
+    // The stat tools (set, bump, copy, toggle FPC) and the flag tools come
+    // with their features; 40032 has no action.
+    case IDM_SET_ALL_STATS:
+    case IDM_BUMP_ALL_STATS:
+    case IDM_COPY_STATS:
+    case IDM_TOGGLE_FPC:
+    case IDM_SWAP_STATS:
+    case IDM_CLEAR_VISUAL_FLAGS:
+    case IDM_SET_EDITED_FLAG:
+    case IDM_SET_FPC_INVISIBLE:
+    case IDM_REMOVE_FPC_INVISIBLE:
+    case IDM_OUTPUT_ROSTERS:
+    case IDM_FIX_DATABASE: return;
+    case IDM_SAVE_SQUAD: TeamCommand(app, L"Please select a team to be saved."); return;
+    case IDM_LOAD_SQUAD: TeamCommand(app, L"Please select a team to overwrite."); return;
+    case IDM_CHECK_CURRENT_TEAM: CheckCurrentTeam(app); return;
+    case IDM_CHECK_SELECTED_TEAMS:
+    case IDM_COMPARE_EDITS: CommitForFileTool(app); return;
+    case kIdTeamCombo:
+      if (code == CBN_SELCHANGE) TeamComboChanged(app);
+      return;
+    case kIdCaptainButton:
+      if (code == BN_CLICKED) CaptainCommand(app);
+      return;
     default: return;
   }
 }
 
-void OnMainKeyDown(App&, UINT) {}
+void OnNotify(App& app, NMHDR& header) {
+  switch (static_cast<int>(header.idFrom)) {
+    case kIdTabControl:
+      if (header.code == TCN_SELCHANGING) ShowSelectedPage(app, false);
+      if (header.code == TCN_SELCHANGE) ShowSelectedPage(app, true);
+      return;
+    case kIdPlayerList:
+      if (header.code == LVN_GETDISPINFOW) FillRowText(app, reinterpret_cast<NMLVDISPINFOW&>(header));
+      if (header.code == LVN_ITEMCHANGED) ListItemChanged(app, reinterpret_cast<const NMLISTVIEW&>(header));
+      return;
+    case kIdMoveUpDown:
+      if (header.code == UDN_DELTAPOS) MoveButtonPressed(app, reinterpret_cast<const NMUPDOWN&>(header));
+      return;
+    default: return;
+  }
+}
 
-void ShortcutKey(App&, UINT) {}
-void TrimSquad(App&) {}
-void RandomizeMotionCommand(App&) {}
-void PickTeamColor(App&, int) {}
-void TeamColorEdited(App&, int) {}
-HBRUSH SwatchBrush(App&, int, HDC) { return nullptr; }
+void OnMainKeyDown(App& app, UINT virtualKey) {
+  if (virtualKey == 'P' && KeyHeld(VK_CONTROL) && KeyHeld(VK_SHIFT)) CreatedPlayerPresetCommand(app);
+}
+
+void ShortcutKey(App& app, UINT key) {
+  const bool ctrl = KeyHeld(VK_CONTROL);
+  const bool shift = KeyHeld(VK_SHIFT);
+  if (key == VK_PRIOR || key == VK_NEXT) {
+    NeighbourRow(app, key == VK_PRIOR ? -1 : 1);
+    return;
+  }
+  if (!ctrl) return;
+  if (const int load = LoadCommandOfDigit(key)) {
+    SendCommand(app, load);
+    return;
+  }
+  switch (key) {
+    case 'O': SendCommand(app, IDM_OPEN_LATEST); return;
+    case 'S': SendCommand(app, IDM_SAVE); return;
+    case 'B':
+      if (shift) {
+        app.seams.playSound(L"lib\\sound.wav");
+      } else {
+        SendCommand(app, IDM_BUMP_ALL_STATS);
+      }
+      return;
+    case 'F':
+      // Clearing the visual settings flags comes with the flag tools.
+      return;
+    case 'I':
+      // Toggling the FPC settings comes with the flag tools.
+      return;
+    case 'P':
+      if (shift) CreatedPlayerPresetCommand(app);
+      return;
+    case 'H':
+      if (shift) ToggleEditionControls(app);
+      return;
+    default: return;
+  }
+}
+
+void TrimSquad(App& app) {
+  if (!FileIsOpen(app.state) || !TeamSelected(app)) return;
+  RunStep(app, [](EditorState& st, const ViewValues& v) { return TrimSquad(st, v); });
+}
+
+void RandomizeMotionCommand(App& app) { WriteAll(app, RandomizeMotion(app.state.edition, CRandom)); }
+
+void PickTeamColor(App& app, int swatchId) {
+  if (!FileIsOpen(app.state)) return;
+  const Rgb initial = SwatchColourNow(app, swatchId);
+  std::array<Rgb, 16> custom = ColourDialogCustomColours();
+  COLORREF customRefs[16];
+  for (int i = 0; i < 16; ++i) customRefs[i] = RGB(custom[i].r, custom[i].g, custom[i].b);
+  CHOOSECOLORW request{};
+  request.lStructSize = sizeof request;
+  request.hwndOwner = app.window.mainWindow;
+  request.rgbResult = RGB(initial.r, initial.g, initial.b);
+  request.lpCustColors = customRefs;
+  request.Flags = CC_FULLOPEN | CC_RGBINIT;
+  Rgb chosen = initial;
+  if (app.seams.chooseColor(request)) {
+    chosen = {GetRValue(request.rgbResult), GetGValue(request.rgbResult), GetBValue(request.rgbResult)};
+  }
+  WriteAll(app, ColourEditWrites(swatchId, chosen));
+  RepaintSwatch(app, swatchId);
+}
+
+void TeamColorEdited(App& app, int editId) {
+  RepaintSwatch(app, editId <= kIdFirstColourEdit + 4 ? kIdColour1Swatch : kIdColour2Swatch);
+}
+
+HBRUSH SwatchBrush(App& app, int swatchId, HDC) {
+  if (!FileIsOpen(app.state)) return nullptr;
+  const Rgb colour = SwatchColourNow(app, swatchId);
+  HBRUSH& brush = app.window.swatchBrushes[SwatchIndex(swatchId)];
+  if (brush) DeleteObject(brush);
+  brush = CreateSolidBrush(RGB(colour.r, colour.g, colour.b));
+  return brush;
+}
 
 HWND PageOfTab(const App& app, int tab) {
   switch (tab) {

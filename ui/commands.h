@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <filesystem>
+
 namespace zem {
 
 struct App;
@@ -13,7 +15,12 @@ struct App;
 // WM_COMMAND of the main window: id and notification code.
 void OnCommand(App& app, int id, int code);
 // WM_NOTIFY of the main window.
-void OnNotify(App& app, const NMHDR& header);
+void OnNotify(App& app, NMHDR& header);
+// Opens an EDIT file of `edition` into the window (the Load commands after
+// their dialog): on success the pages are adjusted to the edition, "ALL" is
+// listed and the first listed player shown; on failure the message with the
+// failure's code is shown and list and combo are emptied.
+void OpenInWindow(App& app, const std::filesystem::path& path, int edition);
 // A key-down on the main window itself.
 void OnMainKeyDown(App& app, UINT virtualKey);
 

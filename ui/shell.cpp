@@ -177,7 +177,9 @@ void OnDestroy(App& app) {
 void OnFinalDestroy(App& app, HWND window) {
   SetWindowLongPtrW(window, GWLP_USERDATA, 0);
   WindowState& w = app.window;
-  for (HGDIOBJ* object : {reinterpret_cast<HGDIOBJ*>(&w.uiFont), reinterpret_cast<HGDIOBJ*>(&w.logo)}) {
+  for (HGDIOBJ* object : {reinterpret_cast<HGDIOBJ*>(&w.uiFont), reinterpret_cast<HGDIOBJ*>(&w.logo),
+                          reinterpret_cast<HGDIOBJ*>(&w.swatchBrushes[0]),
+                          reinterpret_cast<HGDIOBJ*>(&w.swatchBrushes[1])}) {
     if (*object) DeleteObject(*object);
     *object = nullptr;
   }
@@ -227,7 +229,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp)
     case WM_DRAWITEM: OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp)); return 0;
     case WM_KEYDOWN: OnMainKeyDown(*app, static_cast<UINT>(wp)); return 0;
     case WM_COMMAND: OnCommand(*app, LOWORD(wp), HIWORD(wp)); return 0;
-    case WM_NOTIFY: OnNotify(*app, *reinterpret_cast<const NMHDR*>(lp)); return 0;
+    case WM_NOTIFY: OnNotify(*app, *reinterpret_cast<NMHDR*>(lp)); return 0;
     case WM_CLOSE: OnClose(*app); return 0;
     case WM_DESTROY: OnDestroy(*app); return 0;
     case WM_NCDESTROY: OnFinalDestroy(*app, window); return DefWindowProcW(window, message, wp, lp);

@@ -35,6 +35,7 @@ struct WindowState {
   HICON bigIcon = nullptr;  // owned: icon 1010 at 48 x 48
   HICON smallIcon = nullptr;  // owned: icon 1011 at 16 x 16
   HBITMAP logo = nullptr;  // owned: bitmap 1012 shown by picture 1141
+  HBRUSH swatchBrushes[2] = {};  // owned: the last brush painted for swatch 1720 and 1721
   int32_t scrollOffset = 0;  // horizontal scroll position of the main window's content, in pixels
   // What the last re-layout pass placed the controls for; a pass for the same
   // scale, offset and font has nothing to move (a change of width only).

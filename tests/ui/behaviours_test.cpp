@@ -192,13 +192,8 @@ TEST_F(Behaviours, TheListsColumnAlwaysFillsItsClientWidth) {
   // Enough rows for a vertical scroll bar narrow the client area.
   RECT before{};
   GetClientRect(list, &before);
-  for (int i = 0; i < 200; ++i) {
-    LVITEMW item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = i;
-    item.pszText = const_cast<wchar_t*>(L"Player");
-    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-  }
+  // The list holds no items of its own: it is told how many rows it has.
+  SendMessageW(list, LVM_SETITEMCOUNT, 200, 0);
   RECT after{};
   GetClientRect(list, &after);
   EXPECT_LT(after.right, before.right);

@@ -9,14 +9,32 @@ namespace {
 
 Script g_script;
 
-bool ScriptedOpen(OPENFILENAMEW&) { return false; }
-bool ScriptedSave(OPENFILENAMEW&) { return false; }
+bool Answer(OPENFILENAMEW& request, std::vector<std::wstring>& answers, std::vector<DialogRequest>& requests) {
+  requests.push_back({request.hwndOwner, request.lpstrTitle ? request.lpstrTitle : L"", request.Flags});
+  if (answers.empty()) return false;
+  const std::wstring path = answers.front();
+  answers.erase(answers.begin());
+  if (path.empty() || path.size() >= request.nMaxFile) return false;
+  path.copy(request.lpstrFile, path.size());
+  request.lpstrFile[path.size()] = L'\0';
+  return true;
+}
+bool ScriptedOpen(OPENFILENAMEW& request) { return Answer(request, g_script.openAnswers, g_script.openRequests); }
+bool ScriptedSave(OPENFILENAMEW& request) { return Answer(request, g_script.saveAnswers, g_script.saveRequests); }
 int ScriptedMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
   g_script.messages.push_back({owner, text ? text : L"", caption ? caption : L"", type, EditorWindowExists()});
   return IDOK;
 }
-bool ScriptedColour(CHOOSECOLORW&) { return false; }
-bool ScriptedSound(const wchar_t*) { return true; }
+bool ScriptedColour(CHOOSECOLORW& request) {
+  g_script.colourRequests.push_back(request.rgbResult);
+  if (!g_script.colourAnswer) return false;
+  request.rgbResult = *g_script.colourAnswer;
+  return true;
+}
+bool ScriptedSound(const wchar_t* path) {
+  g_script.sounds.push_back(path ? path : L"");
+  return true;
+}
 std::optional<std::string> ScriptedBind(App&) {
   ++g_script.binds;
   WNDCLASSEXW wc{};

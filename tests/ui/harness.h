@@ -24,8 +24,25 @@ struct ShownMessage {
   bool editorWindowExisted;  // a "zem_app" window existed when the box was shown
 };
 
+// A file dialog as the program asked for it.
+struct DialogRequest {
+  HWND owner;
+  std::wstring title;
+  DWORD flags;
+};
+
 // What the scripted seams answer and what they and the recording actions saw.
 struct Script {
+  // The paths the open and save dialogs confirm, first one first; an empty
+  // list (or an empty path) cancels.
+  std::vector<std::wstring> openAnswers;
+  std::vector<std::wstring> saveAnswers;
+  std::vector<DialogRequest> openRequests;
+  std::vector<DialogRequest> saveRequests;
+  // The colour the colour dialog confirms; none cancels.
+  std::optional<COLORREF> colourAnswer;
+  std::vector<COLORREF> colourRequests;  // the initial colour of each request
+  std::vector<std::wstring> sounds;
   std::optional<std::string> bindFailure;  // what bindCrypter returns
   int binds = 0;
   int releases = 0;

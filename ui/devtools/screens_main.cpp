@@ -2,8 +2,12 @@
 // does, and
 //   - times start-up up to a shown, painted window (the first start and ten
 //     more, each from nothing to painted), written to startup.txt;
-//   - photographs the window with each tab selected at the design size, at a
-//     smaller size and at a narrow size scrolled to the right, as BMP files.
+//   - opens a full-size PES21 sample file in the window and times the open up
+//     to the first player shown, switching players and saving the file, also
+//     written to startup.txt;
+//   - photographs the window, that file open and a player shown, with each
+//     tab selected at the design size, at a smaller size and at a narrow size
+//     scrolled to the right, as BMP files.
 // Usage: zem_screens <output folder>. scripts/screenshot runs it under Wine
 // and turns the pictures into PNG.
 #include <windows.h>
@@ -15,8 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "editfile/crypter_binding.h"
+#include "editfile/sample_file.h"
+#include "resources/resource.h"
+#include "ui/commands.h"
 #include "ui/ids.h"
 #include "ui/shell.h"
+#include "ui/view_binding.h"
 #include "ui/window_state.h"
 
 namespace {
@@ -85,6 +94,121 @@ bool SaveWindowPicture(HWND window, const std::wstring& path) {
   return ok;
 }
 
+// The save dialog of the timed save: confirms this path.
+std::wstring g_savePath;
+bool ConfirmSavePath(OPENFILENAMEW& request) {
+  g_savePath.copy(request.lpstrFile, g_savePath.size());
+  request.lpstrFile[g_savePath.size()] = L'\0';
+  return true;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Builds a PES21 sample as large as the layout holds, opens it in the window
+// and times open, player switches and save.
+void TimeFullFile(App& app, HWND main, const std::wstring& folder, FILE* report) {
+  zem::SampleOptions options;
+  options.edition = 21;
+  options.players = 1 << 20;  // cut to the layout's room
+  options.teams = 1 << 12;
+  const zem::SampleDatabase db = zem::MakeSampleRecords(options);
+  const std::vector<uint8_t> image = zem::BuildDecryptedImage(21, db);
+  const zem::CrypterResult<std::vector<uint8_t>> file = zem::EncryptImage(app.crypter, 21, image);
+  if (!file.ok()) {
+    fprintf(report, "full-size sample could not be built\n");
+    return;
+  }
+  const std::wstring path = folder + L"\\full21.bin";
+  if (FILE* f = _wfopen(path.c_str(), L"wb")) {
+    fwrite(file.value.data(), 1, file.value.size(), f);
+    fclose(f);
+  }
+  LARGE_INTEGER t0, t1;
+  QueryPerformanceCounter(&t0);
+  zem::OpenInWindow(app, path, 21);
+  UpdateWindow(main);
+  QueryPerformanceCounter(&t1);
+  fprintf(report, "open of a full PES21 sample (%zu players, %zu teams) to the first player shown: %.1f ms\n",
+          db.players.size(), db.teams.size(), Milliseconds(t0, t1));
+
+  HWND list = GetDlgItem(main, zem::kIdPlayerList);
+  std::vector<double> switches;
+  for (int row = 1; row <= 50; ++row) {
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    QueryPerformanceCounter(&t0);
+    SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+    UpdateWindow(main);
+    QueryPerformanceCounter(&t1);
+    switches.push_back(Milliseconds(t0, t1));
+  }
+  fprintf(report, "switching players (50 rows): median %.2f ms, slowest %.2f ms\n", Median(switches),
+          *std::max_element(switches.begin(), switches.end()));
+
+  // Where a switch spends its time: reading the controls, the step, the
+  // mirroring into the controls, painting.
+  double read = 0, step = 0, mirror = 0, paint = 0;
+  for (int row = 51; row <= 100; ++row) {
+    LARGE_INTEGER a, b, c, d, e;
+    QueryPerformanceCounter(&a);
+    const zem::ViewValues values = zem::ReadWindowValues(app);
+    QueryPerformanceCounter(&b);
+    const zem::ViewUpdate update = zem::SwitchPlayer(app.state, row, values);
+    QueryPerformanceCounter(&c);
+    zem::MirrorUpdate(app, update);
+    QueryPerformanceCounter(&d);
+    UpdateWindow(main);
+    QueryPerformanceCounter(&e);
+    read += Milliseconds(a, b) / 50;
+    step += Milliseconds(b, c) / 50;
+    mirror += Milliseconds(c, d) / 50;
+    paint += Milliseconds(d, e) / 50;
+  }
+  fprintf(report, "a switch, mean of 50: reading %.2f ms, step %.2f ms, mirroring %.2f ms, painting %.2f ms\n", read,
+          step, mirror, paint);
+
+  g_savePath = folder + L"\\full21-saved.bin";
+  app.seams.saveFileDialog = ConfirmSavePath;
+  std::vector<double> saves;
+  for (int run = 0; run < 3; ++run) {
+    QueryPerformanceCounter(&t0);
+    SendMessageW(main, WM_COMMAND, MAKEWPARAM(IDM_SAVE, 0), 0);
+    QueryPerformanceCounter(&t1);
+    saves.push_back(Milliseconds(t0, t1));
+  }
+  fprintf(report, "save of the full file: first %.1f ms, median of 3 %.1f ms\n", saves[0], Median(saves));
+  // Back to the first row for the photographs.
+  LVITEMW first{};
+  first.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  first.state = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&first));
+  SendMessageW(list, LVM_ENSUREVISIBLE, 0, FALSE);
+}
+
+// No modal box may wait for a click here: messages go to the report.
+FILE* g_report = nullptr;
+int ReportMessage(HWND, const wchar_t* text, const wchar_t* caption, UINT) {
+  fwprintf(g_report ? g_report : stderr, L"message box \"%ls\": %ls\n", caption ? caption : L"", text ? text : L"");
+  return IDOK;
+}
+
+// The editor finds lib\ under its working folder: the folder of this program.
+void WorkInProgramFolder() {
+  wchar_t path[MAX_PATH] = {};
+  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  for (DWORD i = n; i > 0; --i) {
+    if (path[i - 1] == L'\\') {
+      path[i - 1] = L'\0';
+      SetCurrentDirectoryW(path);
+      return;
+    }
+  }
+}
+
 struct Shot {
   const wchar_t* name;
   int width, height;  // outer size of the main window
@@ -95,6 +219,7 @@ struct Shot {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   const std::wstring folder = __argc > 1 ? __wargv[1] : L".";
+  WorkInProgramFolder();
 
   // Start-up times: from nothing to a shown, painted window.
   std::vector<double> times;
@@ -102,6 +227,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     LARGE_INTEGER t0, t1;
     QueryPerformanceCounter(&t0);
     auto* app = new App;
+    app->seams.messageBox = ReportMessage;
     const zem::StartResult started = zem::StartEditor(*app, instance, SW_SHOWNORMAL);
     if (!started.window) return 1;
     Pump(started.window);
@@ -112,12 +238,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
       const std::vector<double> warm(times.begin() + 1, times.end());
       std::vector<double> sorted = warm;
       std::sort(sorted.begin(), sorted.end());
+      HWND main = started.window;
       if (FILE* f = _wfopen((folder + L"\\startup.txt").c_str(), L"w")) {
         fprintf(f, "first start to a painted window: %.1f ms\n", times[0]);
         fprintf(f, "ten more starts: median %.1f ms, slowest %.1f ms\n", sorted[sorted.size() / 2], sorted.back());
+        g_report = f;
+        TimeFullFile(*app, main, folder, f);
+        g_report = nullptr;
         fclose(f);
       }
-      HWND main = started.window;
       const Shot shots[] = {{L"design", 1264, 700, false},
                             {L"small", 800, 460, false},
                             {L"narrow", 900, 620, true}};

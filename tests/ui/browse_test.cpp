@@ -1,0 +1,780 @@
+// Browsing, editing and saving in the real window, in-process, with the real
+// crypter library and sample files built in code.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "editfile/crypter_binding.h"
+#include "editfile/open_save.h"
+#include "editfile/sample_file.h"
+#include "harness.h"
+#include "resources/resource.h"
+#include "ui/commands.h"
+#include "ui/ids.h"
+#include "views/navigator.h"
+#include "views/player_view.h"
+#include "views/team_view.h"
+
+namespace zem::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kIdPlayerName = 1131;
+constexpr int kIdHeight = 1132;
+constexpr int kIdAttack = 1250;       // stats page, "Offensive Awareness"-like first stat edit
+constexpr int kIdFirstPhysique = 1407;  // appearance page, shown 7 below the stored value
+constexpr int kIdTeamName = 1128;
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class Browsing : public EditorWindowTest {
+ protected:
+  void SetUp() override {
+    EditorWindowTest::SetUp();
+    ASSERT_EQ(Win32Seams().bindCrypter(app), std::nullopt) << "run from the tests folder";
+    folder = fs::temp_directory_path() / ("zem-browse-" + std::to_string(GetCurrentProcessId()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override {
+    EditorWindowTest::TearDown();
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+
+  // A sample EDIT file of the edition, written under the test's folder.
+  static SampleDatabase Sample(int edition, int teams = 8, uint32_t seed = 1) {
+    SampleOptions options;
+    options.edition = edition;
+    options.teams = teams;
+    options.seed = seed;
+    return MakeSampleRecords(options);
+  }
+  fs::path WriteSample(int edition, const std::string& name, int teams = 8, uint32_t seed = 1) {
+    return WriteSample(edition, name, Sample(edition, teams, seed));
+  }
+  fs::path WriteSample(int edition, const std::string& name, const SampleDatabase& db) {
+    const std::vector<uint8_t> image = BuildDecryptedImage(edition, db);
+    EXPECT_FALSE(image.empty());
+    const CrypterResult<std::vector<uint8_t>> file = EncryptImage(app.crypter, edition, image);
+    EXPECT_TRUE(file.ok());
+    const fs::path path = folder / name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.value.data()),
+                                                static_cast<std::streamsize>(file.value.size()));
+    return path;
+  }
+
+  // The Load command of the edition, its dialog confirming `path`.
+  void Load(int edition, const fs::path& path) {
+    TheScript().openAnswers.push_back(path.wstring());
+    SendMessageW(main, WM_COMMAND, MAKEWPARAM(IDM_LOAD_16 + (edition - 16), 0), 0);
+    Pump(main);
+  }
+  void Save(const fs::path& path) {
+    TheScript().saveAnswers.push_back(path.wstring());
+    SendMessageW(main, WM_COMMAND, MAKEWPARAM(IDM_SAVE, 0), 0);
+    Pump(main);
+  }
+
+  HWND List() const { return GetDlgItem(main, kIdPlayerList); }
+  HWND Combo() const { return GetDlgItem(main, kIdTeamCombo); }
+  int Rows() const { return static_cast<int>(SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0)); }
+  int SelectedRow() const { return static_cast<int>(SendMessageW(List(), LVM_GETNEXTITEM, -1, LVNI_SELECTED)); }
+  std::wstring RowTextShown(int row) const {
+    wchar_t buf[128] = {};
+    LVITEMW item{};
+    item.pszText = buf;
+    item.cchTextMax = 128;
+    SendMessageW(List(), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    return buf;
+  }
+  std::wstring ComboText(int position) const {
+    wchar_t buf[128] = {};
+    SendMessageW(Combo(), CB_GETLBTEXT, position, reinterpret_cast<LPARAM>(buf));
+    return buf;
+  }
+  // What the list does when the user clicks a row.
+  void ClickRow(int row) {
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(List(), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+    Pump(main);
+  }
+  // What the combo does when the user picks an entry.
+  void ChooseTeam(int position) {
+    SendMessageW(Combo(), CB_SETCURSEL, position, 0);
+    SendMessageW(main, WM_COMMAND, MAKEWPARAM(kIdTeamCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(Combo()));
+    Pump(main);
+  }
+  // A team's combo position (its squad listed), or -1.
+  int ComboPositionOf(int32_t team) const {
+    for (int p = 1; p < TeamComboCount(app.state); ++p) {
+      if (TeamOfComboPosition(app.state, p) == team) return p;
+    }
+    return -1;
+  }
+  static int SquadSize(const TeamRecord& t) {
+    int n = 0;
+    while (n < kSquadSlots && t.player_ids[n] != 0) ++n;
+    return n;
+  }
+  // The up-down 1142 as a click on its arrows reports it.
+  void PressMove(int delta) {
+    NMUPDOWN change{};
+    change.hdr.hwndFrom = GetDlgItem(main, kIdMoveUpDown);
+    change.hdr.idFrom = kIdMoveUpDown;
+    change.hdr.code = UDN_DELTAPOS;
+    change.iDelta = delta;
+    SendMessageW(main, WM_NOTIFY, kIdMoveUpDown, reinterpret_cast<LPARAM>(&change));
+    Pump(main);
+  }
+  void Type(Page page, int id, const std::wstring& text) {
+    HWND w = Control(page, id);
+    ASSERT_NE(w, nullptr) << id;
+    SetWindowTextW(w, text.c_str());
+  }
+  std::wstring Shown(Page page, int id) { return TextOf(Control(page, id)); }
+  const PlayerRecord& PlayerOfRow(int row) const {
+    return app.state.players[static_cast<std::size_t>(app.state.rowToPlayer[static_cast<std::size_t>(row)])];
+  }
+  static std::wstring Name(const PlayerRecord& p) {
+    std::wstring out;
+    for (char16_t c : p.name) {
+      if (c == 0) break;
+      out.push_back(static_cast<wchar_t>(c));
+    }
+    return out;
+  }
+
+  fs::path folder;
+};
+
+// Opening lists exactly the listed players in array order with "ALL"
+// chosen, shows the first of them, and the opening selection stores nothing.
+TEST_F(Browsing, OpenSelectsAllAndShowsTheFirstListedPlayer) {
+  const fs::path path = WriteSample(21, "a.bin");
+  Load(21, path);
+  ASSERT_TRUE(FileIsOpen(app.state));
+  ASSERT_EQ(TheScript().openRequests.size(), 1u);
+  EXPECT_EQ(TheScript().openRequests[0].title, L"Open PES21 EDIT file");
+  EXPECT_EQ(TheScript().openRequests[0].owner, main);
+  EXPECT_TRUE(TheScript().openRequests[0].flags & OFN_NOCHANGEDIR);
+  EXPECT_TRUE(TheScript().openRequests[0].flags & OFN_FILEMUSTEXIST);
+
+  int listed = 0, firstListed = -1;
+  for (int i = 0; i < PlayerCount(app.state); ++i) {
+    if (!app.state.players[i].listed) continue;
+    if (firstListed < 0) firstListed = i;
+    ++listed;
+  }
+  ASSERT_GT(listed, 1);
+  EXPECT_EQ(Rows(), listed);
+  EXPECT_EQ(SelectedRow(), 0);
+  EXPECT_EQ(SendMessageW(Combo(), CB_GETCURSEL, 0, 0), 0);
+  EXPECT_EQ(ComboText(0), L"ALL");
+  EXPECT_EQ(SendMessageW(Combo(), CB_GETCOUNT, 0, 0), TeamComboCount(app.state));
+  EXPECT_EQ(app.state.selectedTeam, -1);
+  EXPECT_EQ(app.state.rowToPlayer[0], firstListed);
+  EXPECT_EQ(RowTextShown(0), Name(app.state.players[firstListed]));
+  EXPECT_EQ(Shown(Page::Main, kIdPlayerName), Name(app.state.players[firstListed]));
+
+  EditorState fresh;
+  fresh.crypter = &app.crypter;
+  ASSERT_EQ(OpenEditFile(fresh, path, 21), std::nullopt);
+  for (int i = 0; i < PlayerCount(app.state); ++i) {
+    EXPECT_TRUE(PlayersEqual(app.state.players[i], fresh.players[i])) << i;
+  }
+  // A commit right after the open finds nothing to store.
+  SendMessageW(main, WM_COMMAND, MAKEWPARAM(IDM_CHECK_SELECTED_TEAMS, 0), 0);
+  for (int i = 0; i < PlayerCount(app.state); ++i) {
+    EXPECT_TRUE(PlayersEqual(app.state.players[i], fresh.players[i])) << i;
+  }
+}
+
+// An edited stat and a rename are stored when another row is clicked; the
+// old row then reads the new name, the record is marked changed and edited.
+TEST_F(Browsing, EditsAreStoredWhenAnotherRowIsClicked) {
+  Load(20, WriteSample(20, "b.bin"));
+  ASSERT_GT(Rows(), 2);
+  const int32_t first = app.state.rowToPlayer[0];
+  const uint32_t attack = GetField(app.state.players[first], PlayerField::atk);
+  const uint32_t edited = attack == 77 ? 78 : 77;
+  Type(Page::Stats, kIdAttack, std::to_wstring(edited));
+  Type(Page::Main, kIdPlayerName, L"Renamed Player");
+  ClickRow(1);
+  const PlayerRecord& stored = app.state.players[first];
+  EXPECT_EQ(GetField(stored, PlayerField::atk), edited);
+  EXPECT_TRUE(stored.changed);
+  EXPECT_TRUE(stored.edited);
+  EXPECT_EQ(Name(stored), L"Renamed Player");
+  EXPECT_EQ(RowTextShown(0), L"Renamed Player");
+  EXPECT_EQ(app.state.currentRow, 1);
+  EXPECT_EQ(SelectedRow(), 1);
+  EXPECT_EQ(Shown(Page::Main, kIdPlayerName), Name(PlayerOfRow(1)));
+  EXPECT_FALSE(PlayerOfRow(1).changed);
+}
+
+// An edit followed by a team change lands on the player shown before it.
+TEST_F(Browsing, AnEditBeforeATeamChangeLandsOnThePreviousPlayer) {
+  Load(19, WriteSample(19, "c.bin"));
+  const int32_t first = app.state.rowToPlayer[0];
+  Type(Page::Main, kIdHeight, L"201");
+  ChooseTeam(3);
+  EXPECT_EQ(GetField(app.state.players[first], PlayerField::height), 201u);
+  EXPECT_TRUE(app.state.players[first].changed);
+  EXPECT_EQ(app.state.selectedTeam, app.state.comboToTeam[2]);
+  EXPECT_FALSE(app.state.collectPending);
+  ASSERT_GT(Rows(), 0);
+  EXPECT_EQ(SelectedRow(), 0);
+  EXPECT_EQ(Shown(Page::Main, kIdPlayerName), Name(PlayerOfRow(0)));
+  // Choosing the team already shown changes nothing.
+  Type(Page::Main, kIdHeight, L"150");
+  ChooseTeam(3);
+  EXPECT_NE(GetField(PlayerOfRow(0), PlayerField::height), 150u);
+}
+
+// A renamed team keeps the combo's selection and shows its new name there.
+TEST_F(Browsing, ATeamRenameRenamesItsComboEntryAndKeepsTheSelection) {
+  Load(21, WriteSample(21, "d.bin"));
+  ChooseTeam(2);
+  const int32_t team = app.state.selectedTeam;
+  ASSERT_GE(team, 0);
+  ASSERT_EQ(PlayerOfRow(0).team_index, team);
+  Type(Page::Main, kIdTeamName, L"Renamed Town");
+  ClickRow(1);
+  EXPECT_EQ(ComboText(2), L"Renamed Town");
+  EXPECT_EQ(SendMessageW(Combo(), CB_GETCURSEL, 0, 0), 2);
+  EXPECT_TRUE(app.state.teams[team].name_edited);
+  EXPECT_TRUE(app.state.teams[team].changed);
+}
+
+// Opening a file as another edition fails with the code in the message;
+// list and combo are emptied and every command that needs a file is inert.
+TEST_F(Browsing, AFailedOpenShowsItsCodeAndEmptiesListAndCombo) {
+  Load(21, WriteSample(21, "good.bin"));
+  ASSERT_GT(Rows(), 0);
+  TheScript().messages.clear();
+  Load(17, WriteSample(21, "e.bin"));
+  EXPECT_FALSE(FileIsOpen(app.state));
+  ASSERT_EQ(TheScript().messages.size(), 1u);
+  const ShownMessage& shown = TheScript().messages[0];
+  EXPECT_EQ(shown.caption, L"Error!");
+  EXPECT_EQ(shown.owner, main);
+  EXPECT_TRUE(shown.type & MB_ICONWARNING);
+  const std::wstring prefix = L"File loading failed with code ";
+  ASSERT_EQ(shown.text.rfind(prefix, 0), 0u) << shown.text;
+  const int code = std::stoi(shown.text.substr(prefix.size()));
+  EXPECT_GT(code, 0);
+  EXPECT_EQ(shown.text, prefix + std::to_wstring(code) +
+                            L".\nThe EDIT file may be from a different PES version or may be malformed.");
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_EQ(SendMessageW(Combo(), CB_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(app.state.edition, 17);
+
+  // Inert: save, Page Down, the captain button, the team commands that need a file.
+  SetModifiers(true, false);
+  ShortcutKey(app, 'S');
+  SetModifiers(false, false);
+  ShortcutKey(app, VK_NEXT);
+  SendMessageW(main, WM_COMMAND, MAKEWPARAM(1146, BN_CLICKED), 0);
+  SendMessageW(main, WM_COMMAND, MAKEWPARAM(IDM_COMPARE_EDITS, 0), 0);
+  Pump(main);
+  EXPECT_TRUE(TheScript().saveRequests.empty());
+  EXPECT_EQ(TheScript().messages.size(), 1u);
+  EXPECT_EQ(Rows(), 0);
+}
+
+// Cancelling the open dialog changes nothing, not even the edition.
+TEST_F(Browsing, ACancelledOpenChangesNothing) {
+  Load(18, WriteSample(18, "f.bin"));
+  const int rows = Rows();
+  TheScript().openAnswers.push_back(L"");
+  SendMessageW(main, WM_COMMAND, MAKEWPARAM(IDM_LOAD_16, 0), 0);
+  EXPECT_EQ(app.state.edition, 18);
+  EXPECT_TRUE(FileIsOpen(app.state));
+  EXPECT_EQ(Rows(), rows);
+}
+
+// Two saves onto the opened file: one backup, holding the file as it was.
+TEST_F(Browsing, TwoSavesOntoTheOpenedFileMakeOneBackupOfTheOriginal) {
+  const fs::path path = WriteSample(21, "g.bin");
+  const std::vector<uint8_t> original = ReadBytes(path);
+  Load(21, path);
+  Type(Page::Main, kIdHeight, L"199");
+  Save(path);
+  ASSERT_EQ(TheScript().saveRequests.size(), 1u);
+  EXPECT_EQ(TheScript().saveRequests[0].title, L"Save PES21 EDIT file");
+  EXPECT_TRUE(TheScript().saveRequests[0].flags & OFN_NOCHANGEDIR);
+  EXPECT_TRUE(TheScript().saveRequests[0].flags & OFN_OVERWRITEPROMPT);
+  const fs::path backup = fs::path(path.wstring() + L".BACKUP");
+  ASSERT_TRUE(fs::exists(backup));
+  EXPECT_EQ(ReadBytes(backup), original);
+  const std::vector<uint8_t> firstSave = ReadBytes(path);
+  EXPECT_NE(firstSave, original);
+  Type(Page::Main, kIdHeight, L"198");
+  Save(path);
+  EXPECT_EQ(ReadBytes(backup), original);
+  EXPECT_NE(ReadBytes(path), firstSave);
+  EXPECT_TRUE(TheScript().messages.empty());
+}
+
+// A save that cannot write says so and leaves the old file as it was.
+TEST_F(Browsing, AFailedSaveIsShownAndLeavesTheFile) {
+  const fs::path path = WriteSample(20, "h.bin");
+  Load(20, path);
+  Type(Page::Main, kIdHeight, L"190");
+  Save(folder / "no such folder" / "out.bin");
+  ASSERT_EQ(TheScript().messages.size(), 1u);
+  EXPECT_EQ(TheScript().messages[0].caption, L"Error!");
+  EXPECT_TRUE(TheScript().messages[0].type & MB_ICONWARNING);
+  EXPECT_NE(TheScript().messages[0].text.find(L"Saving failed with code"), std::wstring::npos);
+  EXPECT_FALSE(fs::exists(folder / "no such folder" / "out.bin"));
+}
+
+// A backup that cannot be made is shown; the save itself goes on.
+TEST_F(Browsing, AFailedBackupIsShownAndTheSaveGoesOn) {
+  const fs::path path = WriteSample(21, "backup.bin");
+  const std::vector<uint8_t> original = ReadBytes(path);
+  fs::create_directories(fs::path(path.wstring() + L".BACKUP") / "in the way");
+  Load(21, path);
+  Type(Page::Main, kIdHeight, L"197");
+  Save(path);
+  ASSERT_EQ(TheScript().messages.size(), 1u);
+  EXPECT_EQ(TheScript().messages[0].caption, L"Error!");
+  EXPECT_TRUE(TheScript().messages[0].type & MB_ICONWARNING);
+  EXPECT_NE(TheScript().messages[0].text.find(L"backup"), std::wstring::npos) << TheScript().messages[0].text;
+  EXPECT_NE(ReadBytes(path), original);
+}
+
+// The swatches are painted with the colour of their edits while a file is open.
+TEST_F(Browsing, SwatchesPaintTheColourOfTheirEdits) {
+  HDC dc = GetDC(main);
+  EXPECT_EQ(SwatchBrush(app, kIdColour1Swatch, dc), nullptr);  // no file
+  Load(20, WriteSample(20, "swatch.bin"));
+  Type(Page::Team, 1707, L"63");
+  Type(Page::Team, 1709, L"10");
+  Type(Page::Team, 1711, L"99");  // above 63: clamped to 255
+  LOGBRUSH brush{};
+  ASSERT_NE(GetObjectW(SwatchBrush(app, kIdColour2Swatch, dc), sizeof brush, &brush), 0);
+  EXPECT_EQ(brush.lbColor, RGB(255, 40, 255));
+  ReleaseDC(main, dc);
+}
+
+// Each edition: one field changed on each page, saved through the dialog and
+// re-opened with the core: exactly those fields differ.
+TEST_F(Browsing, OneFieldPerPageSurvivesASaveAndNothingElseChanges) {
+  for (int edition = 16; edition <= 21; ++edition) {
+    SCOPED_TRACE(edition);
+    const fs::path in = WriteSample(edition, "in" + std::to_string(edition) + ".bin", 8, 7);
+    const fs::path out = folder / ("out" + std::to_string(edition) + ".bin");
+    Load(edition, in);
+    ASSERT_TRUE(FileIsOpen(app.state));
+    const int32_t player = app.state.rowToPlayer[0];
+    const int32_t team = app.state.players[player].team_index;
+    ASSERT_GE(team, 0);
+    const PlayerField physique = FindPlayerViewControl(ViewPage::Appearance, kIdFirstPhysique)->field;
+
+    EditorState before;
+    before.crypter = &app.crypter;
+    ASSERT_EQ(OpenEditFile(before, in, edition), std::nullopt);
+    PlayerRecord expected = before.players[player];
+    const uint32_t height = GetField(expected, PlayerField::height) == 180 ? 181 : 180;
+    const uint32_t attack = GetField(expected, PlayerField::atk) == 66 ? 67 : 66;
+    SetField(expected, PlayerField::height, height);
+    SetField(expected, PlayerField::atk, attack);
+    SetField(expected, physique, 7 + 3);  // shown 3
+    TeamRecord expectedTeam = before.teams[team];
+    const uint8_t red = static_cast<uint8_t>(expectedTeam.color1_r == 12 ? 13 : 12);
+    // A PES16 team entry holds no colours: the edit is collected but not written.
+    if (edition != 16) expectedTeam.color1_r = red;
+
+    Type(Page::Main, kIdHeight, std::to_wstring(height));
+    Type(Page::Stats, kIdAttack, std::to_wstring(attack));
+    Type(Page::Appearance, kIdFirstPhysique, L"3");
+    Type(Page::Team, kIdFirstColourEdit, std::to_wstring(red));
+    Save(out);
+    ASSERT_TRUE(fs::exists(out));
+
+    EditorState after;
+    after.crypter = &app.crypter;
+    ASSERT_EQ(OpenEditFile(after, out, edition), std::nullopt);
+    ASSERT_EQ(after.players.size(), before.players.size());
+    ASSERT_EQ(after.teams.size(), before.teams.size());
+    for (std::size_t i = 0; i < after.players.size(); ++i) {
+      EXPECT_TRUE(PlayersEqual(after.players[i], static_cast<int32_t>(i) == player ? expected : before.players[i])) << i;
+    }
+    for (std::size_t i = 0; i < after.teams.size(); ++i) {
+      EXPECT_TRUE(TeamsEqual(after.teams[i], static_cast<int32_t>(i) == team ? expectedTeam : before.teams[i])) << i;
+    }
+  }
+  EXPECT_TRUE(TheScript().messages.empty());
+}
+
+// A team whose squad names no existing player lists nothing; the collect
+// left pending then is dropped by opening another file, whose records stay
+// as the file holds them.
+TEST_F(Browsing, APendingCollectAfterAnEmptySquadIsDroppedByTheNextOpen) {
+  SampleDatabase db = Sample(21);
+  for (int s = 0; s < 5; ++s) db.teams[2].player_ids[s] = 0x7FFFFF00u + static_cast<uint32_t>(s);
+  for (int s = 5; s < kSquadSlots; ++s) db.teams[2].player_ids[s] = 0;
+  Load(21, WriteSample(21, "empty.bin", db));
+  const int position = ComboPositionOf(2);
+  ASSERT_GT(position, 0);
+  const int32_t shown = app.state.rowToPlayer[0];
+  Type(Page::Main, kIdHeight, L"203");
+  ChooseTeam(position);
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_TRUE(app.state.collectPending);
+  EXPECT_EQ(GetField(app.state.players[shown], PlayerField::height), 203u);
+  // Edits typed now would reach the pending player only; another file drops them.
+  Type(Page::Main, kIdHeight, L"204");
+  Type(Page::Main, kIdPlayerName, L"Stray Edit");
+  const fs::path other = WriteSample(21, "other.bin", 8, 9);
+  Load(21, other);
+  EXPECT_FALSE(app.state.collectPending);
+  EditorState fresh;
+  fresh.crypter = &app.crypter;
+  ASSERT_EQ(OpenEditFile(fresh, other, 21), std::nullopt);
+  ClickRow(1);  // collects the first player of the new file from what it shows
+  for (int i = 0; i < PlayerCount(app.state); ++i) {
+    EXPECT_TRUE(PlayersEqual(app.state.players[i], fresh.players[i])) << i;
+  }
+}
+
+// The up-down trades the data of neighbour rows of one team; nothing at the ends.
+TEST_F(Browsing, MovePlayerTradesDataWithTheNeighbourRowAndStopsAtTheEnds) {
+  Load(20, WriteSample(20, "move.bin"));
+  ChooseTeam(1);
+  ASSERT_GT(Rows(), 2);
+  const int32_t a = app.state.rowToPlayer[0];
+  const int32_t b = app.state.rowToPlayer[1];
+  const PlayerRecord beforeA = app.state.players[a];
+  const PlayerRecord beforeB = app.state.players[b];
+
+  PressMove(-1);  // up on row 0
+  EXPECT_TRUE(PlayersEqual(app.state.players[a], beforeA));
+  EXPECT_FALSE(app.state.players[a].changed);
+
+  PressMove(1);  // down: rows 0 and 1 trade their data
+  const PlayerRecord& nowA = app.state.players[a];
+  const PlayerRecord& nowB = app.state.players[b];
+  EXPECT_EQ(Name(nowA), Name(beforeB));
+  EXPECT_EQ(Name(nowB), Name(beforeA));
+  EXPECT_EQ(nowA.player_id, beforeA.player_id);
+  EXPECT_EQ(nowB.player_id, beforeB.player_id);
+  EXPECT_EQ(nowA.model_id, beforeA.model_id);
+  EXPECT_EQ(nowB.model_id, beforeB.model_id);
+  EXPECT_EQ(GetField(nowA, PlayerField::atk), GetField(beforeB, PlayerField::atk));
+  EXPECT_TRUE(nowA.changed);
+  EXPECT_TRUE(nowB.changed);
+  EXPECT_EQ(SelectedRow(), 0);
+  EXPECT_EQ(app.state.currentRow, 0);
+  EXPECT_EQ(RowTextShown(0), Name(beforeB));
+  EXPECT_EQ(RowTextShown(1), Name(beforeA));
+  EXPECT_EQ(Shown(Page::Main, kIdPlayerName), Name(beforeB));
+
+  const int last = Rows() - 1;
+  ClickRow(last);
+  const PlayerRecord lastBefore = PlayerOfRow(last);
+  PressMove(1);  // down on the last row
+  EXPECT_TRUE(PlayersEqual(PlayerOfRow(last), lastBefore));
+  EXPECT_EQ(SelectedRow(), last);
+}
+
+// Uncommitted team edits survive a move: the team part is collected first.
+TEST_F(Browsing, MovePlayerKeepsAnUncommittedTeamEdit) {
+  Load(21, WriteSample(21, "moveteam.bin"));
+  ChooseTeam(1);
+  const int32_t team = app.state.selectedTeam;
+  Type(Page::Team, 1722, L"4242");  // manager id
+  PressMove(1);
+  EXPECT_EQ(app.state.teams[team].manager_id, 4242u);
+  EXPECT_EQ(Shown(Page::Team, 1722), L"4242");
+}
+
+// Ctrl+Shift+T on a 30-player squad: slots 24 on are emptied, the team is
+// changed and the list holds the 23 that remain.
+TEST_F(Browsing, TrimSquadCutsASquadOfThirtyToTwentyThree) {
+  SampleDatabase db = Sample(21);
+  Load(21, WriteSample(21, "trim.bin", db));
+  int32_t team = -1;
+  for (int32_t t = 0; t < TeamCount(app.state); ++t) {
+    if (app.state.teams[t].listed && SquadSize(app.state.teams[t]) > 23) team = t;
+  }
+  ASSERT_GE(team, 0) << "the sample has a squad above 23";
+  TrimSquad(app);  // "ALL" chosen: nothing
+  EXPECT_FALSE(app.state.teams[team].changed);
+  ChooseTeam(ComboPositionOf(team));
+  const int before = SquadSize(app.state.teams[team]);
+  EXPECT_EQ(Rows(), before);
+  TrimSquad(app);
+  EXPECT_EQ(SquadSize(app.state.teams[team]), 23);
+  for (int s = 23; s < kSquadSlots; ++s) EXPECT_EQ(app.state.teams[team].player_ids[s], 0u) << s;
+  EXPECT_TRUE(app.state.teams[team].changed);
+  EXPECT_EQ(Rows(), 23);
+  EXPECT_EQ(SelectedRow(), 0);
+  EXPECT_EQ(SendMessageW(Combo(), CB_GETCURSEL, 0, 0), ComboPositionOf(team));
+}
+
+// Page Up and Page Down step through the rows and stop at both ends; with
+// no file they do nothing.
+TEST_F(Browsing, PageKeysStepThroughTheRowsAndStopAtTheEnds) {
+  ShortcutKey(app, VK_NEXT);  // no file
+  EXPECT_EQ(Rows(), 0);
+  Load(18, WriteSample(18, "page.bin"));
+  ChooseTeam(1);
+  ShortcutKey(app, VK_PRIOR);
+  EXPECT_EQ(app.state.currentRow, 0);
+  EXPECT_EQ(SelectedRow(), 0);
+  ShortcutKey(app, VK_NEXT);
+  EXPECT_EQ(app.state.currentRow, 1);
+  EXPECT_EQ(SelectedRow(), 1);
+  EXPECT_EQ(Shown(Page::Main, kIdPlayerName), Name(PlayerOfRow(1)));
+  const int last = Rows() - 1;
+  ClickRow(last);
+  ShortcutKey(app, VK_NEXT);
+  EXPECT_EQ(app.state.currentRow, last);
+  EXPECT_EQ(SelectedRow(), last);
+}
+
+// " Is Captain" makes the shown player the captain of its team.
+TEST_F(Browsing, IsCaptainMovesTheCaptaincyToTheShownPlayer) {
+  Load(19, WriteSample(19, "captain.bin"));
+  ChooseTeam(1);
+  const int32_t team = app.state.selectedTeam;
+  int row = 0;
+  while (row < Rows() && PlayerOfRow(row).slot == app.state.teams[team].captain) ++row;
+  ClickRow(row);
+  EXPECT_NE(SendMessageW(Control(Page::Main, 1146), BM_GETCHECK, 0, 0), BST_CHECKED);
+  SendMessageW(main, WM_COMMAND, MAKEWPARAM(1146, BN_CLICKED), 0);
+  EXPECT_EQ(app.state.teams[team].captain, PlayerOfRow(row).slot);
+  EXPECT_TRUE(app.state.teams[team].changed);
+  EXPECT_EQ(SendMessageW(Control(Page::Main, 1146), BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
+// The colour dialog opens on the swatch's colour; confirming writes the
+// chosen colour into the edits, cancelling keeps them.
+TEST_F(Browsing, TheColourDialogReadsAndWritesTheColourEdits) {
+  Load(21, WriteSample(21, "colour.bin"));
+  Type(Page::Team, 1701, L"63");
+  Type(Page::Team, 1703, L"0");
+  Type(Page::Team, 1705, L"0");
+  PickTeamColor(app, kIdColour1Swatch);  // cancelled
+  ASSERT_EQ(TheScript().colourRequests.size(), 1u);
+  EXPECT_EQ(TheScript().colourRequests[0], RGB(255, 0, 0));
+  EXPECT_EQ(Shown(Page::Team, 1701), L"63");
+  EXPECT_EQ(Shown(Page::Team, 1703), L"0");
+  TheScript().colourAnswer = RGB(255, 255, 255);
+  PickTeamColor(app, kIdColour1Swatch);
+  for (int id : {1701, 1703, 1705}) EXPECT_EQ(Shown(Page::Team, id), L"63") << id;
+}
+
+// The shortcut table: each key with Ctrl reaches its command.
+TEST_F(Browsing, ShortcutKeysReachTheirCommands) {
+  struct Case {
+    UINT key;
+    bool shift;
+    const wchar_t* openTitle;  // the open dialog it shows, if any
+  };
+  const Case cases[] = {
+      {'6', false, L"Open PES16 EDIT file"}, {'7', false, L"Open PES17 EDIT file"},
+      {'8', false, L"Open PES18 EDIT file"}, {'9', false, L"Open PES19 EDIT file"},
+      {'0', false, L"Open PES20 EDIT file"}, {'1', false, L"Open PES21 EDIT file"},
+      {'O', false, L"Open PES21 EDIT file"}, {'1', true, L"Open PES21 EDIT file"},
+  };
+  for (const Case& c : cases) {
+    TheScript().openRequests.clear();
+    SetModifiers(true, c.shift);
+    ShortcutKey(app, c.key);
+    ASSERT_EQ(TheScript().openRequests.size(), 1u) << c.key;
+    EXPECT_EQ(TheScript().openRequests[0].title, c.openTitle) << c.key;
+  }
+  // Without Ctrl nothing opens.
+  TheScript().openRequests.clear();
+  SetModifiers(false, false);
+  ShortcutKey(app, '1');
+  EXPECT_TRUE(TheScript().openRequests.empty());
+  // Ctrl+S with no file does nothing; with one it saves, Ctrl+Shift+S too.
+  SetModifiers(true, false);
+  ShortcutKey(app, 'S');
+  EXPECT_TRUE(TheScript().saveRequests.empty());
+  SetModifiers(false, false);
+  Load(17, WriteSample(17, "keys.bin"));
+  for (bool shift : {false, true}) {
+    SetModifiers(true, shift);
+    ShortcutKey(app, 'S');
+  }
+  ASSERT_EQ(TheScript().saveRequests.size(), 2u);
+  EXPECT_EQ(TheScript().saveRequests[1].title, L"Save PES17 EDIT file");
+  // Ctrl+Shift+B plays the sound; Ctrl+B does not.
+  SetModifiers(true, false);
+  ShortcutKey(app, 'B');
+  EXPECT_TRUE(TheScript().sounds.empty());
+  SetModifiers(true, true);
+  ShortcutKey(app, 'B');
+  ASSERT_EQ(TheScript().sounds.size(), 1u);
+  EXPECT_EQ(TheScript().sounds[0], L"lib\\sound.wav");
+  // The keys of later tools are reached and change nothing.
+  const PlayerRecord shown = PlayerOfRow(0);
+  for (UINT key : {'F', 'I'}) {
+    SetModifiers(true, false);
+    ShortcutKey(app, key);
+  }
+  EXPECT_TRUE(PlayersEqual(PlayerOfRow(0), shown));
+  EXPECT_TRUE(TheScript().messages.empty());
+}
+
+// The team commands say why they need a chosen team.
+TEST_F(Browsing, TeamCommandsWithAllChosenExplain) {
+  const struct {
+    int id;
+    const wchar_t* text;
+  } cases[] = {
+      {IDM_SAVE_SQUAD, L"Please select a team to be saved."},
+      {IDM_LOAD_SQUAD, L"Please select a team to overwrite."},
+      {IDM_CHECK_CURRENT_TEAM, L"Please select a team to check."},
+  };
+  Load(21, WriteSample(21, "teamcmd.bin"));
+  for (const auto& c : cases) {
+    TheScript().messages.clear();
+    SendMessageW(main, WM_COMMAND, MAKEWPARAM(c.id, 0), 0);
+    ASSERT_EQ(TheScript().messages.size(), 1u) << c.id;
+    EXPECT_EQ(TheScript().messages[0].text, c.text);
+    EXPECT_EQ(TheScript().messages[0].caption, L"");
+    EXPECT_EQ(TheScript().messages[0].owner, main);
+    EXPECT_TRUE(TheScript().messages[0].type & MB_ICONWARNING);
+  }
+  ChooseTeam(1);
+  TheScript().messages.clear();
+  for (const auto& c : cases) SendMessageW(main, WM_COMMAND, MAKEWPARAM(c.id, 0), 0);
+  EXPECT_TRUE(TheScript().messages.empty());
+}
+
+// A trackbar left alone keeps a stored grade it cannot show; one the user
+// moved is collected.
+TEST_F(Browsing, ATrackbarKeepsAGradeItCannotShowUnlessMoved) {
+  SampleDatabase db = Sample(21);
+  Load(21, WriteSample(21, "grade.bin", db));
+  const PlayerControl* grade = FindPlayerViewControl(ViewPage::Stats, kIdFirstPositionTrackbar);
+  ASSERT_NE(grade, nullptr);
+  const int32_t first = app.state.rowToPlayer[0];
+  // A grade beyond the trackbar's range, stored as if the file held it.
+  SetField(app.state.players[first], grade->field, 3);
+  ClickRow(1);
+  ClickRow(0);  // shown again: the trackbar shows what it can
+  ClickRow(1);
+  EXPECT_EQ(GetField(app.state.players[first], grade->field), 3u);
+  ClickRow(0);
+  HWND bar = Control(Page::Stats, kIdFirstPositionTrackbar);
+  SendMessageW(bar, TBM_SETPOS, TRUE, 1);
+  SendMessageW(app.window.statsPage, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 1), reinterpret_cast<LPARAM>(bar));
+  ClickRow(1);
+  EXPECT_EQ(GetField(app.state.players[first], grade->field), 1u);
+}
+
+// Showing and leaving a player never changes it, even where the controls
+// cannot show the stored value: an eye colour or a registered position
+// beyond the combo's entries, a stadium id of four digits, a manager id
+// above 2^31.
+TEST_F(Browsing, AVisitKeepsValuesTheControlsCannotShow) {
+  SampleDatabase db = Sample(21);
+  for (PlayerRecord& p : db.players) {
+    SetField(p, PlayerField::eye_color, 12);
+    SetField(p, PlayerField::reg_pos, 14);
+  }
+  for (TeamRecord& t : db.teams) {
+    t.stadium_id = 1000;
+    t.manager_id = 0xFFFFFFF0u;
+  }
+  const fs::path path = WriteSample(21, "visit.bin", db);
+  Load(21, path);
+  EditorState fresh;
+  fresh.crypter = &app.crypter;
+  ASSERT_EQ(OpenEditFile(fresh, path, 21), std::nullopt);
+  const int32_t first = app.state.rowToPlayer[0];
+  const int32_t team = app.state.players[first].team_index;
+  ASSERT_GE(team, 0);
+  EXPECT_EQ(Shown(Page::Team, 1722), L"4294967280");
+  EXPECT_EQ(Shown(Page::Team, 1723), L"1000");
+  for (int row : {1, 0, 1}) ClickRow(row);
+  const PlayerRecord& p = app.state.players[first];
+  EXPECT_EQ(GetField(p, PlayerField::eye_color), 12u);
+  EXPECT_EQ(GetField(p, PlayerField::reg_pos), 14u);
+  EXPECT_TRUE(PlayersEqual(p, fresh.players[first]));
+  EXPECT_EQ(p.changed, fresh.players[first].changed);
+  const TeamRecord& t = app.state.teams[team];
+  EXPECT_EQ(t.stadium_id, 1000u);
+  EXPECT_EQ(t.manager_id, 0xFFFFFFF0u);
+  EXPECT_FALSE(t.stadium_edited);
+  EXPECT_FALSE(t.changed);
+}
+
+// Ctrl+Shift+H shows the edition-dependent appearance controls from the
+// stats page, and toggles them from the appearance page.
+TEST_F(Browsing, CtrlShiftHShowsAndHidesTheEditionDependentControls) {
+  HWND dribbling = Control(Page::Appearance, 1519);
+  auto visible = [](HWND w) { return (GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE) != 0; };
+  ASSERT_TRUE(visible(dribbling));
+  SetModifiers(true, true);
+  ShortcutKey(app, 'H');  // stats page: show
+  EXPECT_TRUE(visible(dribbling));
+  TabCtrl_SetCurFocus(app.window.tabControl, 1);
+  Pump(main);
+  ShortcutKey(app, 'H');  // appearance page, shown: hide
+  for (int id : {3000, 3001, 3002, 3003, 3004, 3005, 1591, 1519, 1520, 1521, 1522}) {
+    EXPECT_FALSE(visible(Control(Page::Appearance, id))) << id;
+  }
+  ShortcutKey(app, 'H');  // hidden: show
+  EXPECT_TRUE(visible(dribbling));
+  TabCtrl_SetCurFocus(app.window.tabControl, 2);
+  Pump(main);
+  ShortcutKey(app, 'H');  // team page: nothing
+  EXPECT_TRUE(visible(dribbling));
+  SetModifiers(false, false);
+
+  // A PES19 file has the star rating only; showing a player undoes Ctrl+Shift+H.
+  Load(19, WriteSample(19, "hidden.bin"));
+  auto expectEdition19 = [&] {
+    for (int id : {3000, 3001, 3002}) EXPECT_TRUE(visible(Control(Page::Appearance, id))) << id;
+    for (int id : {3003, 3004, 3005, 1591, 1519, 1520, 1521, 1522}) {
+      EXPECT_FALSE(visible(Control(Page::Appearance, id))) << id;
+    }
+  };
+  expectEdition19();
+  TabCtrl_SetCurFocus(app.window.tabControl, 1);
+  Pump(main);
+  SetModifiers(true, true);
+  ShortcutKey(app, 'H');
+  EXPECT_TRUE(visible(dribbling));
+  SetModifiers(false, false);
+  ClickRow(1);
+  expectEdition19();
+}
+
+// Randomize and the created-player preset write the appearance page only.
+TEST_F(Browsing, RandomizeWritesMotionValuesInRange) {
+  Load(21, WriteSample(21, "motion.bin"));
+  const PlayerRecord shown = PlayerOfRow(0);
+  RandomizeMotionCommand(app);
+  const int hunching = std::stoi(Shown(Page::Appearance, 1500));
+  EXPECT_GE(hunching, 1);
+  EXPECT_LE(hunching, 5);
+  EXPECT_GE(std::stoi(Shown(Page::Appearance, 1514)), 1);  // a celebration
+  EXPECT_TRUE(PlayersEqual(PlayerOfRow(0), shown));  // nothing stored yet
+  SetModifiers(true, true);
+  OnMainKeyDown(app, 'P');
+  EXPECT_EQ(Shown(Page::Appearance, 1407), L"7");
+  EXPECT_EQ(SendMessageW(Control(Page::Main, 1137), BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
+}  // namespace
+}  // namespace zem::test
