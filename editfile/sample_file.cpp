@@ -41,10 +41,15 @@ void SetBytes(char* out, std::size_t room, const std::string& s) {
   std::copy(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n), out);
 }
 
+// Shirt names are printed in plain capitals: accented letters of the sample
+// names lose their accents; anything else is left out.
 char Upper(char16_t c) {
+  static const std::u16string accented = u"ÁÀÂÄÅÃáàâäåãÇçĆćČčĐđÉÈÊËéèêëĞğÍÌÎÏíìîïıŁłÑñŃńÓÒÔÖØÕóòôöøõŘřŞşŚśŠšÚÙÛÜúùûüÝýŹźŻżŽž";
+  static const std::string plain = "AAAAAAAAAAAACCCCCCDDEEEEEEEEGGIIIIIIIIILLNNNNOOOOOOOOOOOORRSSSSSSUUUUUUUUYYZZZZZZ";
   if (c >= u'a' && c <= u'z') return static_cast<char>(c - u'a' + 'A');
   if (c >= u'A' && c <= u'Z') return static_cast<char>(c);
-  return 'X';
+  const std::size_t at = accented.find(c);
+  return at == std::u16string::npos ? 0 : plain[at];
 }
 
 // Largest shirt name the edition stores, terminator excluded.
@@ -131,7 +136,8 @@ PlayerRecord MakePlayer(std::mt19937& rng, int edition, uint32_t id, Position ro
   SetText(p.name, kPlayerNameUnits, first + u" " + last);
   std::string shirt;
   for (char16_t c : last) {
-    if (shirt.size() < ShirtRoom(edition) && c != u' ' && c != u'\'') shirt += Upper(c);
+    const char upper = Upper(c);
+    if (shirt.size() < ShirtRoom(edition) && upper != 0) shirt += upper;
   }
   SetBytes(p.shirt_name, kShirtNameBytes, shirt);
   p.listed = 0;
