@@ -232,7 +232,15 @@ BehaviourActions DefaultBehaviourActions() {
 }
 
 void OpenInWindow(App& app, const std::filesystem::path& path, int edition) {
+  // The pages go to their base state before the file is read; a file that
+  // decrypted gets its edition's adjustments even if its tables then fail.
+  ApplyBasePageState(app.window);
   if (std::optional<LoadError> error = OpenEditFile(app.state, path, edition)) {
+    const LoadErrorKind k = error->kind;
+    if (k == LoadErrorKind::CountBeyondRoom || k == LoadErrorKind::TableBeyondNext ||
+        k == LoadErrorKind::TableBeyondData) {
+      ApplyPageAdjustments(app.window, edition);
+    }
     ShowLoadFailure(app, *error);
     ReleaseFile(app.state);
     EmptyNavigator(app);

@@ -66,7 +66,9 @@ bool ItemIs(HWND combo, int index, const wchar_t* text) {
   return std::wcscmp(buf, text) == 0;
 }
 
-void ApplyBaseState(const WindowState& w) {
+}  // namespace
+
+void ApplyBasePageState(const WindowState& w) {
   HWND stats = w.statsPage;
   for (int id = kIdFirstNewSkill; id <= kIdLastSkill; ++id) {
     SendMessageW(GetDlgItem(stats, id), BM_SETCHECK, BST_UNCHECKED, 0);
@@ -83,6 +85,8 @@ void ApplyBaseState(const WindowState& w) {
   for (int i = 0; i < 7; ++i) SetDlgItemTextW(stats, kAbilityLabelIds[i], labels[i]);
   SetMotionRanges(w.appearancePage, CreationState().motion_ranges);
 }
+
+namespace {
 
 void ApplyEditionChanges(const WindowState& w, const PageAdjustments& c) {
   HWND stats = w.statsPage;
@@ -108,7 +112,7 @@ void ApplyEditionChanges(const WindowState& w, const PageAdjustments& c) {
 }  // namespace
 
 void ApplyPageAdjustments(const WindowState& window, int edition) {
-  ApplyBaseState(window);
+  ApplyBasePageState(window);
   if (const EditionLayout* layout = LayoutOf(edition)) ApplyEditionChanges(window, layout->pages);
 }
 

@@ -10,6 +10,11 @@ struct WindowState;
 
 // What each edition changes is data of its layout (EditionLayout::pages).
 
+// The pages as a file of no particular edition needs them: the newer skills
+// unchecked and disabled, the rows and labels of the creation state, no
+// "Custom" skin colour, the creation motion ranges. Opening starts with it.
+void ApplyBasePageState(const WindowState& window);
+
 // Puts the pages into the base state, then applies the edition's changes, so
 // that nothing of the previous file's edition survives.
 void ApplyPageAdjustments(const WindowState& window, int edition);

@@ -279,6 +279,10 @@ TEST_F(Browsing, AFailedOpenShowsItsCodeAndEmptiesListAndCombo) {
   EXPECT_EQ(Rows(), 0);
   EXPECT_EQ(SendMessageW(Combo(), CB_GETCOUNT, 0, 0), 0);
   EXPECT_EQ(app.state.edition, 17);
+  // The PES21 pages were put back into their base state before the file was
+  // read; a file that never decrypted gets no edition's adjustments.
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(app.window.statsPage, 1641)));
+  EXPECT_EQ(TextOf(GetDlgItem(app.window.statsPage, 1330)), L"Attacking Prowess:");
 
   // Inert: save, Page Down, the captain button, the team commands that need a file.
   SetModifiers(true, false);
