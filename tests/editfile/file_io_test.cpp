@@ -2,33 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include "temp_folder.h"
+
 #include <fstream>
 #include <random>
 #include <string>
 
-#ifdef __linux__
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-#endif
 
 namespace zem {
 namespace {
 namespace fs = std::filesystem;
+using test::TempFolder;
+#ifdef __linux__
+using test::MakeReadOnly;
+#endif
 
-struct TempFolder {
-  fs::path path;
-  TempFolder() {
-    std::random_device rd;
-    path = fs::temp_directory_path() / ("zem-io-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(path);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
 
 void Put(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
 
@@ -89,22 +77,6 @@ TEST(WriteFileReplacing, AFailedReplaceKeepsTheTargetAndRemovesTheTemporaryFile)
 }
 
 #ifdef __linux__
-// Makes a folder unwritable even for root (immutable), or by mode for others.
-bool MakeReadOnly(const fs::path& folder, bool on) {
-  if (geteuid() == 0) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    ::close(fd);
-    return ok;
-  }
-  fs::permissions(folder, on ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_all);
-  return true;
-}
-
 TEST(WriteFileReplacing, AReadOnlyFolderKeepsTheOldFileByteForByte) {
   TempFolder t;
   const fs::path folder = t.path / "ro";

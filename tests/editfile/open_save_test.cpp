@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "temp_folder.h"
+
 #include <fstream>
 #include <random>
 
@@ -9,29 +11,15 @@
 #include "editfile/file_io.h"
 #include "editfile/sample_file.h"
 
-#ifdef __linux__
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-#endif
 
 namespace zem {
 namespace {
 namespace fs = std::filesystem;
+using test::TempFolder;
+#ifdef __linux__
+using test::MakeReadOnly;
+#endif
 
-struct TempFolder {
-  fs::path path;
-  TempFolder() {
-    std::random_device rd;
-    path = fs::temp_directory_path() / ("zem-open-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(path);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
 
 std::vector<uint8_t> Read(const fs::path& p) {
   std::vector<uint8_t> out;
@@ -238,21 +226,6 @@ TEST(SaveEditFile, AVanishedFolderFailsAndNothingIsWritten) {
 }
 
 #ifdef __linux__
-bool SetImmutable(const fs::path& folder, bool on) {
-  if (geteuid() != 0) {
-    fs::permissions(folder, on ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_all);
-    return true;
-  }
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-  ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  ::close(fd);
-  return ok;
-}
-
 TEST(SaveWithBackup, AReadOnlyFolderLeavesTheOldFileByteIdentical) {
   TempFolder dir;
   EditorState st;
@@ -264,9 +237,9 @@ TEST(SaveWithBackup, AReadOnlyFolderLeavesTheOldFileByteIdentical) {
   ASSERT_FALSE(OpenEditFile(st, folder / "EDIT", 19).has_value());
   st.players[0].changed = 1;
   st.players[0].weight = 99;
-  if (!SetImmutable(folder, true)) GTEST_SKIP() << "cannot make a folder read-only here";
+  if (!MakeReadOnly(folder, true)) GTEST_SKIP() << "cannot make a folder read-only here";
   const SaveOutcome o = SaveWithBackup(st, folder / "EDIT");
-  SetImmutable(folder, false);
+  MakeReadOnly(folder, false);
   ASSERT_TRUE(o.save.has_value());
   EXPECT_EQ(o.save->kind, LoadErrorKind::WriteFailed);
   ASSERT_TRUE(o.backup.has_value());
