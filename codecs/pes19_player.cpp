@@ -9,10 +9,7 @@
 namespace zem {
 namespace {
 
-using F = PlayerField;
-constexpr PlayerField P(Position p) { return PositionField(p); }
-constexpr PlayerField C(int i) { return ComStyleField(i); }
-constexpr PlayerField S(int i) { return SkillField(i); }
+using namespace player_rows;
 
 constexpr PackedField kFields[] = {
     {F::player_id, 0, 0, 32},

@@ -24,6 +24,15 @@ struct PackedField {
   PlayerFieldSlot slot;  // where `field` lives in the record, looked up once
 };
 
+// Short names for the rows of the edition tables:
+//   {F::finish, 18, 5, 7}, {P(kPosGK), 41, 5, 2}, {C(0), 47, 7, 1}, {S(28), 48, 7, 1}
+namespace player_rows {
+using F = PlayerField;
+constexpr PlayerField P(Position p) { return PositionField(p); }
+constexpr PlayerField C(int i) { return ComStyleField(i); }
+constexpr PlayerField S(int i) { return SkillField(i); }
+}  // namespace player_rows
+
 // A text field of an entry, `size` bytes with its terminator included (0: the
 // entry holds no such text). Decoding keeps at most `size` - 1 characters (for
 // a name: UTF-16 code units), so that every text read from an entry fits back
