@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "codecs/layout_check.h"
 #include "codecs/text.h"
 
 namespace zem {
@@ -128,33 +129,21 @@ bool WritePlayerEntry(const PlayerEntryLayout& layout, std::span<uint8_t> data, 
 }
 
 std::string CheckLayout(const PlayerEntryLayout& layout) {
-  const std::size_t bits = std::size_t{layout.entry_size} * 8;
-  std::vector<int> owner(bits, -1);
-  auto claim = [&](std::size_t from, std::size_t count, int who) -> bool {
-    if (from + count > bits) return false;
-    for (std::size_t b = from; b < from + count; ++b) {
-      if (owner[b] != -1) return false;
-      owner[b] = who;
-    }
-    return true;
-  };
+  BitOwners owners(layout.entry_size);
   for (std::size_t i = 0; i < layout.fields.size(); ++i) {
     const PackedField& f = layout.fields[i];
-    const std::string what = std::string(FieldName(f.field)) + " at " + std::to_string(f.byte) + "." +
-                             std::to_string(f.bit);
-    if (f.bit > 7 || f.width < 1 || f.width > 32) return what + ": bad start bit or width";
-    if (f.width > SlotOf(f.field).size * 8) return what + ": wider than its record field";
-    if (!claim(std::size_t{f.byte} * 8 + f.bit, f.width, static_cast<int>(i)))
-      return what + ": outside the entry or overlapping another field";
+    const std::string fault = CheckPackedRow(FieldName(f.field), f.byte, f.bit, f.width, SlotOf(f.field).size, owners,
+                                             static_cast<int>(i));
+    if (!fault.empty()) return fault;
   }
   const int text = static_cast<int>(layout.fields.size());
-  if (!claim(std::size_t{layout.name.offset} * 8, std::size_t{layout.name.size} * 8, text))
+  if (!owners.Claim(std::size_t{layout.name.offset} * 8, std::size_t{layout.name.size} * 8, text))
     return "name: outside the entry or overlapping a field";
-  if (!claim(std::size_t{layout.shirt_name.offset} * 8, std::size_t{layout.shirt_name.size} * 8, text + 1))
+  if (!owners.Claim(std::size_t{layout.shirt_name.offset} * 8, std::size_t{layout.shirt_name.size} * 8, text + 1))
     return "shirt_name: outside the entry or overlapping a field";
   if (layout.name.size > kPlayerNameUnits || layout.shirt_name.size > kShirtNameBytes)
     return "text field larger than the record holds";
-  if (layout.owner_id_at >= 0 && !claim(std::size_t(layout.owner_id_at) * 8, 32, text + 2))
+  if (layout.owner_id_at >= 0 && !owners.Claim(std::size_t(layout.owner_id_at) * 8, 32, text + 2))
     return "owner id: outside the entry or overlapping a field";
   return {};
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "codecs/bit_cursor.h"
+#include "codecs/layout_check.h"
 #include "codecs/text.h"
 
 namespace zem {
@@ -49,32 +50,20 @@ void WriteTeamFields(const TeamEntryLayout& layout, std::span<uint8_t> entry, Te
 }
 
 std::string CheckLayout(const TeamEntryLayout& layout) {
-  const std::size_t bits = std::size_t{layout.entry_size} * 8;
-  std::vector<int> owner(bits, -1);
-  auto claim = [&](std::size_t from, std::size_t count, int who) -> bool {
-    if (from + count > bits) return false;
-    for (std::size_t b = from; b < from + count; ++b) {
-      if (owner[b] != -1) return false;
-      owner[b] = who;
-    }
-    return true;
-  };
+  BitOwners owners(layout.entry_size);
   for (std::size_t i = 0; i < layout.fields.size(); ++i) {
     const TeamPackedField& f = layout.fields[i];
     if (static_cast<int>(f.field) >= kTeamFieldCount) return "row " + std::to_string(i) + ": not a field";
-    const std::string what = std::string(FieldName(f.field)) + " at " + std::to_string(f.byte) + "." +
-                             std::to_string(f.bit);
-    if (f.bit > 7 || f.width < 1 || f.width > 32) return what + ": bad start bit or width";
-    if (f.width > SlotOf(f.field).size * 8) return what + ": wider than its record field";
-    if (!claim(std::size_t{f.byte} * 8 + f.bit, f.width, static_cast<int>(i)))
-      return what + ": outside the entry or overlapping another field";
+    const std::string fault = CheckPackedRow(FieldName(f.field), f.byte, f.bit, f.width, SlotOf(f.field).size, owners,
+                                             static_cast<int>(i));
+    if (!fault.empty()) return fault;
   }
   const int text = static_cast<int>(layout.fields.size());
   if (layout.name.size > 0 &&
-      !claim(std::size_t{layout.name.offset} * 8, std::size_t{layout.name.size} * 8, text))
+      !owners.Claim(std::size_t{layout.name.offset} * 8, std::size_t{layout.name.size} * 8, text))
     return "name: outside the entry or overlapping a field";
   if (layout.abbr.size > 0 &&
-      !claim(std::size_t{layout.abbr.offset} * 8, std::size_t{layout.abbr.size} * 8, text + 1))
+      !owners.Claim(std::size_t{layout.abbr.offset} * 8, std::size_t{layout.abbr.size} * 8, text + 1))
     return "abbr: outside the entry or overlapping a field";
   if (layout.name.size > kTeamNameUnits || layout.abbr.size > kAbbrBytes)
     return "text field larger than the record holds";
