@@ -86,8 +86,20 @@ bool Bind(const Common& c, CrypterLibrary& lib) {
   return true;
 }
 
+// Binds the library or reports why it is not loaded.
+int BindOrReport(const Common& c, CrypterLibrary& lib) {
+  return Bind(c, lib) ? kOk : Report(LoadError{LoadErrorKind::CrypterFault, "the crypter library is not loaded"});
+}
+
+int ReadIn(const std::string& path, std::vector<uint8_t>& bytes) {
+  if (const FileIoError e = ReadWholeFile(path, kMaxEditFileSize, bytes); e != FileIoError::None) {
+    return Report(LoadError{LoadErrorKind::FileUnreadable, std::string(Describe(e)) + ": " + path});
+  }
+  return kOk;
+}
+
 int Open(const Common& c, CrypterLibrary& lib, EditorState& st, const std::string& file) {
-  if (!Bind(c, lib)) return Report(LoadError{LoadErrorKind::CrypterFault, "the crypter library is not loaded"});
+  if (const int r = BindOrReport(c, lib); r != kOk) return r;
   st.crypter = &lib;
   if (auto e = OpenEditFile(st, file, c.edition)) return Report(*e);
   return kOk;
@@ -136,11 +148,9 @@ int Dump(const Common& c, const std::string& file) {
 
 int Decrypt(const Common& c, const std::string& file, const std::string& out) {
   CrypterLibrary lib;
-  if (!Bind(c, lib)) return Report(LoadError{LoadErrorKind::CrypterFault, "the crypter library is not loaded"});
   std::vector<uint8_t> bytes;
-  if (const FileIoError e = ReadWholeFile(file, kMaxEditFileSize, bytes); e != FileIoError::None) {
-    return Report(LoadError{LoadErrorKind::FileUnreadable, std::string(Describe(e)) + ": " + file});
-  }
+  if (const int r = BindOrReport(c, lib); r != kOk) return r;
+  if (const int r = ReadIn(file, bytes); r != kOk) return r;
   const CrypterResult<std::vector<uint8_t>> plain = DecryptImage(lib, c.edition, std::move(bytes));
   if (!plain.ok()) return Report(*plain.failure, LoadErrorKind::DecryptFailed);
   return WriteOut(out, plain.value);
@@ -148,11 +158,9 @@ int Decrypt(const Common& c, const std::string& file, const std::string& out) {
 
 int Encrypt(const Common& c, const std::string& in, const std::string& out) {
   CrypterLibrary lib;
-  if (!Bind(c, lib)) return Report(LoadError{LoadErrorKind::CrypterFault, "the crypter library is not loaded"});
   std::vector<uint8_t> image;
-  if (const FileIoError e = ReadWholeFile(in, kMaxEditFileSize, image); e != FileIoError::None) {
-    return Report(LoadError{LoadErrorKind::FileUnreadable, std::string(Describe(e)) + ": " + in});
-  }
+  if (const int r = BindOrReport(c, lib); r != kOk) return r;
+  if (const int r = ReadIn(in, image); r != kOk) return r;
   const CrypterResult<std::vector<uint8_t>> sealed = EncryptImage(lib, c.edition, image);
   if (!sealed.ok()) return Report(*sealed.failure, LoadErrorKind::EncryptFailed);
   return WriteOut(out, sealed.value);
@@ -176,7 +184,7 @@ int Resave(const Common& c, const std::string& file, const std::string& out, boo
 
 int Sample(const Common& c, const std::string& out, int players, int teams, uint32_t seed) {
   CrypterLibrary lib;
-  if (!Bind(c, lib)) return Report(LoadError{LoadErrorKind::CrypterFault, "the crypter library is not loaded"});
+  if (const int r = BindOrReport(c, lib); r != kOk) return r;
   SampleOptions options;
   options.edition = c.edition;
   options.players = players;

@@ -171,23 +171,10 @@ constexpr PackedField kFields[] = {
     {F::eye_color, 304, 0, 4},
 };
 
-constexpr uint8_t kCustomSkin = 7;
-
 // This edition has no custom skin colour: a 7 opens as 0 and marks the record
 // changed, so that the next save corrects the file.
-void AfterRead(std::span<const uint8_t>, PlayerRecord& r) {
-  if (r.skin_color == kCustomSkin) {
-    r.skin_color = 0;
-    r.changed = 1;
-  }
-}
-
-void BeforeWrite(PlayerRecord& r) {
-  if (r.skin_color == kCustomSkin) r.skin_color = 0;
-}
-
 constexpr PlayerEntryLayout kLayout = {
-    "PES20/PES21", 312, kFields, {54, 61}, {115, 21}, AfterRead, BeforeWrite,
+    "PES20/PES21", 312, kFields, {54, 61}, {115, 21}, OpenCustomSkinAsZero, WriteCustomSkinAsZero,
 };
 
 }  // namespace
