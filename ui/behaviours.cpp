@@ -1,6 +1,7 @@
 #include "ui/behaviours.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include "ui/commands.h"
 #include "ui/ids.h"
@@ -143,7 +144,20 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case kRelayoutMessage:
       if (lp) Relayout(d, w, *reinterpret_cast<const float*>(lp));
       return 0;
-    case WM_KEYDOWN: return OnKeyDown(d, w, wp, lp);
+    case WM_KEYDOWN:
+      if (d.behaviour == Behaviour::List && !KeyDown(VK_CONTROL) && !KeyDown(VK_SHIFT)) {
+        UnselectBeforeListMove(*d.app, ListKeyTarget(*d.app, static_cast<UINT>(wp)));
+      }
+      return OnKeyDown(d, w, wp, lp);
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      if (d.behaviour == Behaviour::List && !(wp & (MK_CONTROL | MK_SHIFT))) {
+        LVHITTESTINFO hit{};
+        hit.pt = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        const auto row = static_cast<int32_t>(SendMessageW(w, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+        if (hit.flags & LVHT_ONITEM) UnselectBeforeListMove(*d.app, row);
+      }
+      break;
     case WM_GETDLGCODE:
       if (ClaimsTab(d.behaviour, reinterpret_cast<const MSG*>(lp), KeyDown(VK_SHIFT))) return DLGC_WANTALLKEYS;
       break;
@@ -158,11 +172,13 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
       FitColumn(w);
       return 0;
     case WM_COMMAND:
+      // What a page's control holds is asked again before anything reads it.
+      NoteControlChanged(d.app->window, reinterpret_cast<HWND>(lp), false);
       if (OnPageCommand(d, wp)) return 0;
       break;
     case WM_HSCROLL:
       // A trackbar the user moved (keyboard or mouse) keeps that fact.
-      MarkTrackbarMoved(reinterpret_cast<HWND>(lp));
+      MarkTrackbarMoved(d.app->window, reinterpret_cast<HWND>(lp));
       break;
     case WM_CTLCOLORBTN:
       if (HBRUSH brush = OnPageButtonColour(d, wp, lp)) return reinterpret_cast<LRESULT>(brush);

@@ -118,13 +118,14 @@ void SaveCommand(App& app) {
 
 void TeamComboChanged(App& app) {
   if (!FileIsOpen(app.state)) return;
-  const int position = static_cast<int>(SendMessageW(GetDlgItem(app.window.mainWindow, kIdTeamCombo), CB_GETCURSEL, 0, 0));
+  const int position = static_cast<int>(SendMessageW(app.window.teamCombo, CB_GETCURSEL, 0, 0));
   RunStep(app, [position](EditorState& st, const ViewValues& v) { return ChangeTeam(st, position, v); });
 }
 
 // Only a row becoming selected is passed on: the notification of the row
 // being left would switch back to it once the step has made another row current.
 void ListItemChanged(App& app, const NMLISTVIEW& change) {
+  NoteListChange(app.window, change);
   if (!(change.uChanged & LVIF_STATE)) return;
   if (!(change.uNewState & LVIS_SELECTED) || (change.uOldState & LVIS_SELECTED)) return;
   const int row = change.iItem;
@@ -184,12 +185,12 @@ void ToggleEditionControls(App& app) {
   if (HasVisibleStyle(app.window.statsPage)) {
     show = true;
   } else if (HasVisibleStyle(app.window.appearancePage)) {
-    show = !HasVisibleStyle(GetDlgItem(app.window.appearancePage, 1519));
+    show = !HasVisibleStyle(ViewControl(app.window, ViewPage::Appearance, 1519));
   } else {
     return;
   }
   for (int id : kEditionDependentAppearanceControls) {
-    if (HWND w = GetDlgItem(app.window.appearancePage, id)) ShowWindow(w, show ? SW_SHOW : SW_HIDE);
+    if (HWND w = ViewControl(app.window, ViewPage::Appearance, id)) ShowWindow(w, show ? SW_SHOW : SW_HIDE);
   }
 }
 
@@ -222,7 +223,7 @@ Rgb SwatchColourNow(const App& app, int swatchId) {
 }
 
 void RepaintSwatch(App& app, int swatchId) {
-  if (HWND swatch = GetDlgItem(app.window.teamPage, swatchId)) InvalidateRect(swatch, nullptr, TRUE);
+  if (HWND swatch = ViewControl(app.window, ViewPage::Team, swatchId)) InvalidateRect(swatch, nullptr, TRUE);
 }
 
 }  // namespace
@@ -403,9 +404,16 @@ HWND FirstControlOfTab(const App& app, int tab) {
   return page ? GetDlgItem(page, kFirst[tab]) : nullptr;
 }
 
+namespace {
+ViewPage ViewPageOfTab(int tab) { return tab == 1 ? ViewPage::Appearance : tab == 2 ? ViewPage::Team : ViewPage::Stats; }
+}  // namespace
+
 void ShowSelectedPage(App& app, bool show) {
   const int tab = static_cast<int>(SendMessageW(app.window.tabControl, TCM_GETCURSEL, 0, 0));
-  if (HWND page = PageOfTab(app, tab)) ShowWindow(page, show ? SW_SHOW : SW_HIDE);
+  HWND page = PageOfTab(app, tab);
+  if (!page) return;
+  if (show) ShowPageValues(app.window, ViewPageOfTab(tab));
+  ShowWindow(page, show ? SW_SHOW : SW_HIDE);
 }
 
 }  // namespace zem

@@ -53,7 +53,13 @@ HWND CreateControl(App& app, HWND parent, const CatalogueEntry& c) {
   }
   if (!c.items.empty() && !c.itemsAfterPage) FillCombo(w, c.items);
   switch (c.kind) {
-    case ControlKind::ListView: SetUpList(w); break;
+    case ControlKind::ListView:
+      SetUpList(w);
+      if (c.id == kIdPlayerList && parent == app.window.mainWindow) app.window.playerList = w;
+      break;
+    case ControlKind::Combo:
+      if (c.id == kIdTeamCombo && parent == app.window.mainWindow) app.window.teamCombo = w;
+      break;
     case ControlKind::TabControl:
       SetUpTabs(w);
       app.window.tabControl = w;

@@ -8,6 +8,7 @@
 #include "editfile/edition_layout.h"
 #include "ui/control_catalogue.h"
 #include "ui/ids.h"
+#include "ui/view_binding.h"
 #include "ui/window_state.h"
 
 namespace zem {
@@ -84,6 +85,8 @@ void ApplyBasePageState(const WindowState& w) {
   AbilityLabelsOf(CreationState(), labels);
   for (int i = 0; i < 7; ++i) SetDlgItemTextW(stats, kAbilityLabelIds[i], labels[i]);
   SetMotionRanges(w.appearancePage, CreationState().motion_ranges);
+  // The checks and the skin colour combo were set here, not through the mirror.
+  ForgetViewValues(w);
 }
 
 namespace {
@@ -114,6 +117,7 @@ void ApplyEditionChanges(const WindowState& w, const PageAdjustments& c) {
 void ApplyPageAdjustments(const WindowState& window, int edition) {
   ApplyBasePageState(window);
   if (const EditionLayout* layout = LayoutOf(edition)) ApplyEditionChanges(window, layout->pages);
+  ForgetViewValues(window);
 }
 
 }  // namespace zem

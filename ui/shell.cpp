@@ -13,6 +13,7 @@
 #include "ui/ids.h"
 #include "ui/layout.h"
 #include "ui/result_dialog.h"
+#include "ui/view_binding.h"
 #include "ui/window_state.h"
 
 namespace zem {
@@ -76,6 +77,7 @@ void OnCreate(App& app, HWND window) {
   CreateStatsPage(app);
   CreateAppearancePage(app);
   CreateTeamPage(app);
+  BindViewControls(w);
   FitWindowToScreen(app);
   // Lay the controls out for the real client size while the window is still
   // hidden, where moving a control is cheapest; the size message that showing
@@ -187,7 +189,9 @@ void OnFinalDestroy(App& app, HWND window) {
     if (*icon) DestroyIcon(*icon);
     *icon = nullptr;
   }
-  w = WindowState{w.instance};
+  const HINSTANCE instance = w.instance;
+  w = WindowState{};
+  w.instance = instance;
 }
 
 }  // namespace
@@ -225,10 +229,16 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp)
   switch (message) {
     case WM_CREATE: OnCreate(*app, window); return 0;
     case WM_SIZE: OnSize(*app, static_cast<UINT>(wp), LOWORD(lp), HIWORD(lp)); return 0;
-    case WM_HSCROLL: OnHScroll(*app, LOWORD(wp), reinterpret_cast<HWND>(lp)); return 0;
+    case WM_HSCROLL:
+      NoteControlChanged(app->window, reinterpret_cast<HWND>(lp), true);
+      OnHScroll(*app, LOWORD(wp), reinterpret_cast<HWND>(lp));
+      return 0;
     case WM_DRAWITEM: OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp)); return 0;
     case WM_KEYDOWN: OnMainKeyDown(*app, static_cast<UINT>(wp)); return 0;
-    case WM_COMMAND: OnCommand(*app, LOWORD(wp), HIWORD(wp)); return 0;
+    case WM_COMMAND:
+      NoteControlChanged(app->window, reinterpret_cast<HWND>(lp), false);
+      OnCommand(*app, LOWORD(wp), HIWORD(wp));
+      return 0;
     case WM_NOTIFY: OnNotify(*app, *reinterpret_cast<NMHDR*>(lp)); return 0;
     case WM_CLOSE: OnClose(*app); return 0;
     case WM_DESTROY: OnDestroy(*app); return 0;

@@ -7,12 +7,10 @@
 #include "ui/ids.h"
 #include "ui/window_state.h"
 #include "views/player_view.h"
+#include "views/team_view.h"
 
 namespace zem {
 namespace {
-
-// A trackbar's "moved" flag lives on the control itself.
-constexpr wchar_t kMovedProperty[] = L"zem.moved";
 
 std::u16string WindowText(HWND w) {
   // One message for the texts that fit the buffer, which is nearly all.
@@ -27,8 +25,12 @@ std::u16string WindowText(HWND w) {
 
 std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
-HWND ListOf(const App& app) { return GetDlgItem(app.window.mainWindow, kIdPlayerList); }
-HWND ComboOf(const App& app) { return GetDlgItem(app.window.mainWindow, kIdTeamCombo); }
+HWND ListOf(const App& app) {
+  return app.window.playerList ? app.window.playerList : GetDlgItem(app.window.mainWindow, kIdPlayerList);
+}
+HWND ComboOf(const App& app) {
+  return app.window.teamCombo ? app.window.teamCombo : GetDlgItem(app.window.mainWindow, kIdTeamCombo);
+}
 
 void RebuildCombo(const App& app) {
   HWND combo = ComboOf(app);
@@ -53,33 +55,32 @@ void RenameComboEntry(const App& app, int32_t position) {
   SendMessageW(combo, CB_SETCURSEL, selected, 0);
 }
 
-void ClearListSelection(HWND list) {
+void SetRowState(HWND list, int32_t row, UINT mask, UINT state) {
   LVITEMW item{};
-  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  item.state = 0;
-  SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+  item.stateMask = mask;
+  item.state = state;
+  SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
-void RebuildList(const App& app) {
+void ClearListSelection(App& app, HWND list) {
+  SetRowState(list, -1, LVIS_SELECTED | LVIS_FOCUSED, 0);
+  app.window.listSelected = -1;
+  app.window.listFocused = -1;
+}
+
+void RebuildList(App& app) {
   HWND list = ListOf(app);
-  ClearListSelection(list);
+  ClearListSelection(app, list);
   SendMessageW(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(RowCount(app.state)), 0);
   InvalidateRect(list, nullptr, TRUE);
 }
 
 void SelectRow(const App& app, int32_t row) {
   HWND list = ListOf(app);
-  LVITEMW item{};
-  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  item.state = LVIS_SELECTED | LVIS_FOCUSED;
-  SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  const int32_t before = app.window.listSelected;
+  if (before >= 0 && before != row) SetRowState(list, before, LVIS_SELECTED, 0);
+  SetRowState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
-}
-
-bool IsTrackbar(HWND w) {
-  wchar_t cls[32] = {};
-  GetClassNameW(w, cls, 32);
-  return lstrcmpiW(cls, TRACKBAR_CLASSW) == 0;
 }
 
 // Whether the writes are those of a shown player (its id is among them).
@@ -89,6 +90,99 @@ bool ShowsAPlayer(const ViewUpdate& update) {
     if (w.page == ViewPage::Main && w.id == kIdPlayerId) return true;
   }
   return false;
+}
+
+uint32_t SlotKey(ViewPage page, int id) {
+  return static_cast<uint32_t>(page) << 16 | (static_cast<uint32_t>(id) & 0xFFFFu);
+}
+
+// Asks the control for its value as `kind`. A missing control, or one of
+// another kind, reads as the kind's "says nothing" value (no selection, an
+// unmoved trackbar), so the stored value is kept.
+ControlValue ReadFresh(HWND w, ValueKind kind, bool moved) {
+  switch (kind) {
+    case ValueKind::Text: return ControlValue::Text(w ? WindowText(w) : std::u16string());
+    case ValueKind::Selection: {
+      if (!w) return ControlValue::NoSelection();
+      const LRESULT index = SendMessageW(w, CB_GETCURSEL, 0, 0);
+      const LRESULT items = SendMessageW(w, CB_GETCOUNT, 0, 0);
+      return ControlValue::Selection(index, items < 0 ? 0 : items);
+    }
+    case ValueKind::Check: return ControlValue::Check(w && SendMessageW(w, BM_GETCHECK, 0, 0) == BST_CHECKED);
+    case ValueKind::Position:
+      if (!w) return ControlValue::Position(0, false);
+      return ControlValue::Position(static_cast<int32_t>(SendMessageW(w, TBM_GETPOS, 0, 0)), moved);
+  }
+  return ControlValue::NoSelection();
+}
+
+ControlValue SlotValue(HWND w, ValueKind kind) { return ReadFresh(w, kind, false); }
+
+const ControlValue& SlotValue(ViewSlot& s) {
+  if (s.stale) {
+    s.known = ReadFresh(s.control, s.kind, s.known.moved);
+    s.stale = false;
+  }
+  return s.known;
+}
+
+ViewSlot* SlotOf(ViewMirror& m, ViewPage page, int id) {
+  const auto found = m.byId.find(SlotKey(page, id));
+  return found == m.byId.end() ? nullptr : &m.slots[static_cast<std::size_t>(found->second)];
+}
+
+// Writes `v` into a control that holds `now`, when they differ. Returns
+// whether it wrote.
+bool Put(HWND w, const ControlValue& now, const ControlValue& v) {
+  switch (v.kind) {
+    case ValueKind::Text:
+      if (now.kind == ValueKind::Text && now.text == v.text) return false;
+      SetWindowTextW(w, Wide(v.text).c_str());
+      return true;
+    case ValueKind::Selection:
+      if (now.kind == ValueKind::Selection && now.hasSelection == v.hasSelection &&
+          (!v.hasSelection || now.index == v.index)) {
+        return false;
+      }
+      SendMessageW(w, CB_SETCURSEL, v.hasSelection ? static_cast<WPARAM>(v.index) : static_cast<WPARAM>(-1), 0);
+      return true;
+    case ValueKind::Check:
+      if (now.kind == ValueKind::Check && now.checked == v.checked) return false;
+      SendMessageW(w, BM_SETCHECK, v.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+      return true;
+    case ValueKind::Position:
+      if (now.kind == ValueKind::Position && now.index == v.index) return false;
+      SendMessageW(w, TBM_SETPOS, TRUE, v.index);
+      return true;
+  }
+  return false;
+}
+
+// Writes `v` into the slot's control, which holds `now`, and keeps in the
+// slot what the control took. Reads that the write's own notifications cause
+// ask the control, which by then holds the new value; afterwards the slot
+// holds what the control really took (a combo refuses an entry it lacks, a
+// trackbar keeps to its range).
+void PutIntoSlot(ViewMirror& m, ViewSlot& s, const ControlValue& now, const ControlValue& v) {
+  s.stale = true;
+  HWND outer = m.writing;
+  m.writing = s.control;
+  const bool wrote = Put(s.control, now, v);
+  m.writing = outer;
+  if (wrote) {
+    s.known = ReadFresh(s.control, s.kind, v.moved);
+  } else {
+    s.known = now;
+    s.known.moved = v.moved;
+  }
+  s.stale = false;
+}
+
+// Whether the page is on screen (the main window's part always is).
+bool PageShown(const WindowState& window, ViewPage page) {
+  if (page == ViewPage::Main) return true;
+  HWND w = PageWindowOf(window, page);
+  return w && (GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
 }  // namespace
@@ -104,67 +198,130 @@ HWND PageWindowOf(const WindowState& window, ViewPage page) {
 }
 
 HWND ViewControl(const WindowState& window, ViewPage page, int id) {
+  // The pages keep their controls for the window's life, so a control once
+  // found is remembered.
+  ViewMirror& m = window.mirror;
+  const uint32_t key = SlotKey(page, id);
+  if (const auto found = m.handles.find(key); found != m.handles.end()) return found->second;
   HWND parent = PageWindowOf(window, page);
-  return parent ? GetDlgItem(parent, id) : nullptr;
+  HWND w = parent ? GetDlgItem(parent, id) : nullptr;
+  if (w) m.handles.emplace(key, w);
+  return w;
+}
+
+void BindViewControls(const WindowState& window) {
+  ViewMirror& m = window.mirror;
+  m = ViewMirror{};
+  const auto slotOf = [&](ViewPage page, int id, ValueKind kind) -> int32_t {
+    const uint32_t key = SlotKey(page, id);
+    if (auto found = m.byId.find(key); found != m.byId.end()) return found->second;
+    HWND w = ViewControl(window, page, id);
+    if (!w) return -1;
+    ViewSlot slot;
+    slot.control = w;
+    slot.page = page;
+    slot.id = id;
+    slot.kind = kind;
+    slot.known = ReadFresh(w, kind, false);
+    slot.stale = true;
+    const auto index = static_cast<int32_t>(m.slots.size());
+    m.slots.push_back(std::move(slot));
+    m.byId.emplace(key, index);
+    m.byHandle.emplace(w, index);
+    return index;
+  };
+  for (const PlayerControl& c : PlayerViewControls()) m.playerRows.push_back(slotOf(c.page, c.id, ValueKindOf(c.conversion)));
+  for (const TeamControl& c : TeamViewControls()) m.teamRows.push_back(slotOf(c.page, c.id, ValueKindOf(c.conversion)));
+}
+
+void ForgetViewValues(const WindowState& window) {
+  for (ViewSlot& s : window.mirror.slots) {
+    if (!s.pending) s.stale = true;
+  }
+}
+
+void NoteControlChanged(const WindowState& window, HWND control, bool moved) {
+  ViewMirror& m = window.mirror;
+  if (!control || control == m.writing) return;
+  const auto found = m.byHandle.find(control);
+  if (found == m.byHandle.end()) return;
+  ViewSlot& s = m.slots[static_cast<std::size_t>(found->second)];
+  // A change after a put-off write wins over it.
+  s.pending = false;
+  s.stale = true;
+  if (moved && s.kind == ValueKind::Position) s.known.moved = true;
+}
+
+void ShowPageValues(const WindowState& window, ViewPage page) {
+  for (ViewSlot& s : window.mirror.slots) {
+    if (s.page != page || !s.pending) continue;
+    const ControlValue wanted = s.known;
+    s.pending = false;
+    s.stale = true;
+    PutIntoSlot(window.mirror, s, ReadFresh(s.control, s.kind, wanted.moved), wanted);
+  }
+}
+
+void ShowAllValues(const WindowState& window) {
+  for (ViewPage page : {ViewPage::Main, ViewPage::Stats, ViewPage::Appearance, ViewPage::Team}) {
+    ShowPageValues(window, page);
+  }
 }
 
 ControlValue ReadControl(const WindowState& window, ViewPage page, int id, ValueKind kind) {
-  HWND w = ViewControl(window, page, id);
-  switch (kind) {
-    case ValueKind::Text: return ControlValue::Text(w ? WindowText(w) : std::u16string());
-    case ValueKind::Selection: {
-      if (!w) return ControlValue::NoSelection();
-      const LRESULT index = SendMessageW(w, CB_GETCURSEL, 0, 0);
-      const LRESULT items = SendMessageW(w, CB_GETCOUNT, 0, 0);
-      return ControlValue::Selection(index, items < 0 ? 0 : items);
-    }
-    case ValueKind::Check: return ControlValue::Check(w && SendMessageW(w, BM_GETCHECK, 0, 0) == BST_CHECKED);
-    case ValueKind::Position:
-      if (!w) return ControlValue::Position(0, false);
-      return ControlValue::Position(static_cast<int32_t>(SendMessageW(w, TBM_GETPOS, 0, 0)),
-                                    GetPropW(w, kMovedProperty) != nullptr);
-  }
-  return ControlValue::NoSelection();
+  if (ViewSlot* s = SlotOf(window.mirror, page, id); s && s->kind == kind) return SlotValue(*s);
+  return ReadFresh(ViewControl(window, page, id), kind, false);
 }
 
+double g_wp[12];
+static void WriteControl2(const WindowState& window, const ControlWrite& write);
 void WriteControl(const WindowState& window, const ControlWrite& write) {
-  HWND w = ViewControl(window, write.page, write.id);
-  if (!w) return;
-  // A control that already holds the value is left alone: asking is cheaper
-  // than a write, its notifications and its repaint.
-  const ControlValue& v = write.value;
-  switch (v.kind) {
-    case ValueKind::Text:
-      if (WindowText(w) != v.text) SetWindowTextW(w, Wide(v.text).c_str());
-      return;
-    case ValueKind::Selection: {
-      const WPARAM entry = v.hasSelection ? static_cast<WPARAM>(v.index) : static_cast<WPARAM>(-1);
-      if (static_cast<WPARAM>(SendMessageW(w, CB_GETCURSEL, 0, 0)) != entry) SendMessageW(w, CB_SETCURSEL, entry, 0);
-      return;
+  ViewMirror& m = window.mirror;
+  ViewSlot* s = SlotOf(m, write.page, write.id);
+  if (!s || s->kind != write.value.kind) {
+    if (HWND w = s ? s->control : ViewControl(window, write.page, write.id)) Put(w, SlotValue(w, write.value.kind), write.value);
+    if (s) {
+      s->pending = false;
+      s->stale = true;
     }
-    case ValueKind::Check: {
-      const WPARAM state = v.checked ? BST_CHECKED : BST_UNCHECKED;
-      if (static_cast<WPARAM>(SendMessageW(w, BM_GETCHECK, 0, 0)) != state) SendMessageW(w, BM_SETCHECK, state, 0);
-      return;
-    }
-    case ValueKind::Position:
-      if (SendMessageW(w, TBM_GETPOS, 0, 0) != v.index) SendMessageW(w, TBM_SETPOS, TRUE, v.index);
-      if (v.moved) {
-        SetPropW(w, kMovedProperty, reinterpret_cast<HANDLE>(1));
-      } else {
-        RemovePropW(w, kMovedProperty);
-      }
-      return;
+    return;
   }
+  const ControlValue& v = write.value;
+  if (!s->stale && s->known == v) return;
+  if (!PageShown(window, s->page)) {
+    s->known = v;
+    s->stale = false;
+    s->pending = true;
+    return;
+  }
+  const ControlValue now = s->pending ? ReadFresh(s->control, s->kind, s->known.moved) : SlotValue(*s);
+  s->pending = false;
+  PutIntoSlot(m, *s, now, v);
 }
 
-void MarkTrackbarMoved(HWND trackbar) {
-  if (trackbar && IsTrackbar(trackbar)) SetPropW(trackbar, kMovedProperty, reinterpret_cast<HANDLE>(1));
-}
+void MarkTrackbarMoved(const WindowState& window, HWND trackbar) { NoteControlChanged(window, trackbar, true); }
 
 ViewValues ReadWindowValues(const App& app) {
   const WindowState& window = app.window;
-  return ReadViewValues([&window](ViewPage page, int id, ValueKind kind) { return ReadControl(window, page, id, kind); });
+  ViewMirror& m = window.mirror;
+  if (m.slots.empty()) {
+    return ReadViewValues([&window](ViewPage page, int id, ValueKind kind) { return ReadControl(window, page, id, kind); });
+  }
+  const auto values = [&m](const std::vector<int32_t>& rows, auto table) {
+    std::vector<ControlValue> out;
+    out.reserve(rows.size());
+    std::size_t row = 0;
+    for (const auto& c : table) {
+      const int32_t slot = row < rows.size() ? rows[row] : -1;
+      ++row;
+      out.push_back(slot >= 0 ? SlotValue(m.slots[static_cast<std::size_t>(slot)]) : ReadFresh(nullptr, ValueKindOf(c.conversion), false));
+    }
+    return out;
+  };
+  ViewValues v;
+  v.player = values(m.playerRows, PlayerViewControls());
+  v.team = values(m.teamRows, TeamViewControls());
+  return v;
 }
 
 void MirrorUpdate(App& app, const ViewUpdate& update) {
@@ -196,9 +353,42 @@ void ApplyEditionVisibility(const WindowState& window, int edition) {
   }
 }
 
+void NoteListChange(WindowState& window, const NMLISTVIEW& change) {
+  if (!(change.uChanged & LVIF_STATE)) return;
+  const auto track = [&change](int32_t& row, UINT bit) {
+    if (change.uNewState & bit) {
+      if (change.iItem >= 0) row = change.iItem;
+    } else if ((change.uOldState & bit) && (change.iItem < 0 || change.iItem == row)) {
+      row = -1;
+    }
+  };
+  track(window.listSelected, LVIS_SELECTED);
+  track(window.listFocused, LVIS_FOCUSED);
+}
+
+void UnselectBeforeListMove(App& app, int32_t target) {
+  const int32_t from = app.window.listSelected;
+  if (from < 0 || from != app.window.listFocused || target < 0 || target == from || target >= RowCount(app.state)) {
+    return;
+  }
+  SetRowState(ListOf(app), from, LVIS_SELECTED, 0);
+}
+
+int32_t ListKeyTarget(const App& app, UINT key) {
+  const int32_t focused = app.window.listFocused;
+  const int32_t rows = RowCount(app.state);
+  switch (key) {
+    case VK_UP: return focused > 0 ? focused - 1 : -1;
+    case VK_DOWN: return focused >= 0 && focused + 1 < rows ? focused + 1 : -1;
+    case VK_HOME: return rows > 0 ? 0 : -1;
+    case VK_END: return rows > 0 ? rows - 1 : -1;
+    default: return -1;
+  }
+}
+
 void EmptyNavigator(App& app) {
   HWND list = ListOf(app);
-  ClearListSelection(list);
+  ClearListSelection(app, list);
   SendMessageW(list, LVM_SETITEMCOUNT, 0, 0);
   InvalidateRect(list, nullptr, TRUE);
   SendMessageW(ComboOf(app), CB_RESETCONTENT, 0, 0);

@@ -9,6 +9,7 @@
 #include "editfile/crypter_binding.h"
 #include "model/editor_state.h"
 #include "ui/seams.h"
+#include "ui/view_mirror.h"
 
 namespace zem {
 
@@ -21,6 +22,12 @@ struct WindowState {
   HWND mainWindow = nullptr;
   HWND scrollBar = nullptr;  // 1002, the horizontal scroll bar
   HWND tabControl = nullptr;  // 1102
+  HWND playerList = nullptr;  // 1103
+  HWND teamCombo = nullptr;  // 1104
+  // The list's selected and focused rows as its notifications told them
+  // (-1 for none).
+  int32_t listSelected = -1;
+  int32_t listFocused = -1;
   HWND statsPage = nullptr;  // dialog 1200, tab 0
   HWND appearancePage = nullptr;  // dialog 1400, tab 1
   HWND teamPage = nullptr;  // dialog 1700, tab 2
@@ -42,6 +49,9 @@ struct WindowState {
   float layoutScale = 0.0f;
   int32_t layoutOffset = -1;
   HFONT layoutFont = nullptr;
+  // The view controls and what they hold (a cache: reading through a const
+  // WindowState fills it).
+  mutable ViewMirror mirror;
 };
 
 // What the control behaviours and the pages hand on. The defaults are the

@@ -15,6 +15,7 @@
 #include "resources/resource.h"
 #include "ui/commands.h"
 #include "ui/ids.h"
+#include "ui/view_binding.h"
 #include "views/navigator.h"
 #include "views/player_view.h"
 #include "views/team_view.h"
@@ -142,7 +143,12 @@ class Browsing : public EditorWindowTest {
     ASSERT_NE(w, nullptr) << id;
     SetWindowTextW(w, text.c_str());
   }
-  std::wstring Shown(Page page, int id) { return TextOf(Control(page, id)); }
+  // What the control shows once its page is on screen (a page that is not
+  // gets its values when it is shown).
+  std::wstring Shown(Page page, int id) {
+    ShowPageValues(app.window, static_cast<ViewPage>(static_cast<int>(page)));
+    return TextOf(Control(page, id));
+  }
   const PlayerRecord& PlayerOfRow(int row) const {
     return app.state.players[static_cast<std::size_t>(app.state.rowToPlayer[static_cast<std::size_t>(row)])];
   }
@@ -778,6 +784,175 @@ TEST_F(Browsing, RandomizeWritesMotionValuesInRange) {
   OnMainKeyDown(app, 'P');
   EXPECT_EQ(Shown(Page::Appearance, 1407), L"7");
   EXPECT_EQ(SendMessageW(Control(Page::Main, 1137), BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
+
+// --- What the user does reaches the records -----------------------------------
+//
+// The window remembers what its view controls hold and asks a control again
+// only after the control reported a change. So each kind of real input must be
+// reported: typing, a combo moved by the keyboard, a check clicked, a trackbar
+// moved by a key, an up-down stepped by an arrow key on its edit.
+
+class UserInput : public Browsing {
+ protected:
+  void TypeChars(Page page, int id, const std::wstring& text) {
+    HWND w = Control(page, id);
+    ASSERT_NE(w, nullptr) << id;
+    SetFocus(w);
+    SendMessageW(w, EM_SETSEL, 0, -1);
+    for (wchar_t c : text) SendMessageW(w, WM_CHAR, c, 1);
+    Pump(main);
+  }
+  // A click on a tab of the tab control, as the mouse makes it.
+  void ClickTab(int tab) {
+    HWND tabs = GetDlgItem(main, kIdTabControl);
+    RECT r{};
+    SendMessageW(tabs, TCM_GETITEMRECT, tab, reinterpret_cast<LPARAM>(&r));
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    SendMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(tabs, WM_LBUTTONUP, 0, at);
+    Pump(main);
+  }
+  // A click on a row of the list, as the mouse makes it.
+  void MouseOnRow(int row) {
+    RECT r{};
+    r.left = LVIR_BOUNDS;
+    SendMessageW(List(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
+    const LPARAM at = MAKELPARAM(r.left + 5, (r.top + r.bottom) / 2);
+    SendMessageW(List(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(List(), WM_LBUTTONUP, 0, at);
+    Pump(main);
+  }
+  int SelectedCount() const { return static_cast<int>(SendMessageW(List(), LVM_GETSELECTEDCOUNT, 0, 0)); }
+};
+
+TEST_F(UserInput, EveryKindOfInputIsCollected) {
+  struct Case {
+    const char* what;
+    Page page;
+    int id;       // the control whose row names the field
+    int inputId;  // the control the input goes to (the edit of an up-down)
+    enum { Typed, ComboKey, CheckClick, TrackbarKey, UpDownKey } how;
+  };
+  const Case cases[] = {
+      {"typed stat", Page::Stats, kIdAttack, kIdAttack, Case::Typed},
+      {"typed height", Page::Main, kIdHeight, kIdHeight, Case::Typed},
+      {"strong foot by key", Page::Main, 1138, 1138, Case::ComboKey},
+      {"skill clicked", Page::Stats, 1601, 1601, Case::CheckClick},
+      {"grade by key", Page::Stats, kIdFirstPositionTrackbar, kIdFirstPositionTrackbar, Case::TrackbarKey},
+      {"stat by up-down key", Page::Stats, 1252, 1252, Case::UpDownKey},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load(21, WriteSample(21, std::string("input-") + std::to_string(c.id) + ".bin"));
+    const PlayerControl* row = FindPlayerViewControl(static_cast<ViewPage>(static_cast<int>(c.page)), c.id);
+    ASSERT_NE(row, nullptr);
+    const int32_t first = app.state.rowToPlayer[0];
+    const uint32_t before = GetField(app.state.players[first], row->field);
+    HWND w = Control(c.page, c.inputId);
+    ASSERT_NE(w, nullptr);
+    uint32_t expected = 0;
+    switch (c.how) {
+      case Case::Typed:
+        expected = before == 71 ? 72 : 71;
+        TypeChars(c.page, c.inputId, std::to_wstring(expected));
+        break;
+      case Case::ComboKey:
+        SetFocus(w);
+        PressKey(w, before == 0 ? VK_DOWN : VK_UP);
+        expected = static_cast<uint32_t>(SendMessageW(w, CB_GETCURSEL, 0, 0));
+        break;
+      case Case::CheckClick:
+        SendMessageW(w, BM_CLICK, 0, 0);
+        Pump(main);
+        expected = SendMessageW(w, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+        break;
+      case Case::TrackbarKey:
+        SetFocus(w);
+        PressKey(w, before == 0 ? VK_RIGHT : VK_LEFT);
+        expected = static_cast<uint32_t>(SendMessageW(w, TBM_GETPOS, 0, 0));
+        break;
+      case Case::UpDownKey:
+        SetFocus(w);
+        PressKey(w, before >= 99 ? VK_DOWN : VK_UP);
+        expected = static_cast<uint32_t>(std::stoul(TextOf(w)));
+        break;
+    }
+    ASSERT_NE(expected, before) << "the input changed nothing";
+    ClickRow(1);
+    EXPECT_EQ(GetField(app.state.players[first], row->field), expected);
+    EXPECT_TRUE(app.state.players[first].changed);
+  }
+}
+
+// A page that is not on screen gets the shown player's values when its tab is
+// chosen; what is typed there is collected like anything else.
+TEST_F(UserInput, APageGetsThePlayerWhenItsTabIsChosen) {
+  Load(21, WriteSample(21, "tabs.bin"));
+  ClickRow(1);
+  ClickRow(2);
+  ClickTab(1);
+  ASSERT_TRUE(IsWindowVisible(app.window.appearancePage));
+  const PlayerControl* physique = FindPlayerViewControl(ViewPage::Appearance, kIdFirstPhysique);
+  ASSERT_NE(physique, nullptr);
+  const auto shownPhysique = [&](int row) {
+    return std::to_wstring(static_cast<int>(GetField(PlayerOfRow(row), physique->field)) - 7);
+  };
+  EXPECT_EQ(TextOf(Control(Page::Appearance, kIdFirstPhysique)), shownPhysique(2));
+  // Rows switched while the page is on screen write it at once.
+  ClickRow(3);
+  EXPECT_EQ(TextOf(Control(Page::Appearance, kIdFirstPhysique)), shownPhysique(3));
+  const std::wstring typed = shownPhysique(3) == L"5" ? L"6" : L"5";
+  TypeChars(Page::Appearance, kIdFirstPhysique, typed);
+  ClickTab(0);
+  ClickRow(4);
+  EXPECT_EQ(std::to_wstring(static_cast<int>(GetField(PlayerOfRow(3), physique->field)) - 7), typed);
+  ClickTab(2);
+  ClickTab(1);
+  EXPECT_EQ(TextOf(Control(Page::Appearance, kIdFirstPhysique)), shownPhysique(4));
+  // The team page as well.
+  ClickTab(2);
+  const TeamRecord& team = app.state.teams[static_cast<std::size_t>(PlayerOfRow(4).team_index)];
+  EXPECT_EQ(TextOf(Control(Page::Team, 1723)), std::to_wstring(team.stadium_id));
+}
+
+// Clicks and arrow keys leave exactly one row selected, the one shown.
+TEST_F(UserInput, ClicksAndArrowKeysLeaveOneRowSelected) {
+  Load(21, WriteSample(21, "rows.bin"));
+  const int last = Rows() - 1;
+  ASSERT_GT(last, 4);
+  const auto expectRow = [&](int row) {
+    EXPECT_EQ(SelectedCount(), 1);
+    EXPECT_EQ(SelectedRow(), row);
+    EXPECT_EQ(app.state.currentRow, row);
+    EXPECT_EQ(Shown(Page::Main, kIdPlayerName), Name(PlayerOfRow(row)));
+  };
+  SetFocus(List());
+  MouseOnRow(3);
+  expectRow(3);
+  MouseOnRow(1);
+  expectRow(1);
+  MouseOnRow(1);
+  expectRow(1);
+  PressKey(List(), VK_DOWN);
+  expectRow(2);
+  PressKey(List(), VK_UP);
+  PressKey(List(), VK_UP);
+  expectRow(0);
+  PressKey(List(), VK_UP);  // already at the top
+  expectRow(0);
+  PressKey(List(), VK_END);
+  expectRow(last);
+  PressKey(List(), VK_DOWN);  // already at the end
+  expectRow(last);
+  PressKey(List(), VK_HOME);
+  expectRow(0);
+  // A step of the editor's own (Page Down) after the list's.
+  ShortcutKey(app, VK_NEXT);
+  expectRow(1);
+  MouseOnRow(4);
+  expectRow(4);
 }
 
 }  // namespace

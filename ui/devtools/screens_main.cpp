@@ -134,23 +134,39 @@ void TimeFullFile(App& app, HWND main, const std::wstring& folder, FILE* report)
   fprintf(report, "open of a full PES21 sample (%zu players, %zu teams) to the first player shown: %.1f ms\n",
           db.players.size(), db.teams.size(), Milliseconds(t0, t1));
 
+  // Switching as a user does it: a click on a row of the list (rows 1..20 are
+  // on screen), then the Down key; each until the window is painted.
   HWND list = GetDlgItem(main, zem::kIdPlayerList);
   std::vector<double> switches;
-  for (int row = 1; row <= 50; ++row) {
-    LVITEMW item{};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  for (int k = 0; k < 50; ++k) {
+    const int row = 1 + k % 20;
+    RECT r{};
+    r.left = LVIR_BOUNDS;
+    SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
+    const LPARAM at = MAKELPARAM(r.left + 5, (r.top + r.bottom) / 2);
     QueryPerformanceCounter(&t0);
-    SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(list, WM_LBUTTONUP, 0, at);
     UpdateWindow(main);
     QueryPerformanceCounter(&t1);
     switches.push_back(Milliseconds(t0, t1));
   }
-  fprintf(report, "switching players (50 rows): median %.2f ms, slowest %.2f ms\n", Median(switches),
+  fprintf(report, "switching players by a click on a row (50 clicks): median %.2f ms, slowest %.2f ms\n", Median(switches),
           *std::max_element(switches.begin(), switches.end()));
+  std::vector<double> keys;
+  for (int k = 0; k < 30; ++k) {
+    QueryPerformanceCounter(&t0);
+    SendMessageW(list, WM_KEYDOWN, VK_DOWN, 0);
+    SendMessageW(list, WM_KEYUP, VK_DOWN, 0xC0000001);
+    UpdateWindow(main);
+    QueryPerformanceCounter(&t1);
+    keys.push_back(Milliseconds(t0, t1));
+  }
+  fprintf(report, "switching players by the Down key (30 presses): median %.2f ms, slowest %.2f ms\n", Median(keys),
+          *std::max_element(keys.begin(), keys.end()));
 
   // Where a switch spends its time: reading the controls, the step, the
-  // mirroring into the controls, painting.
+  // mirroring into the controls, painting (the list left out).
   double read = 0, step = 0, mirror = 0, paint = 0;
   for (int row = 51; row <= 100; ++row) {
     LARGE_INTEGER a, b, c, d, e;
