@@ -10,21 +10,21 @@
 namespace zem {
 namespace {
 
-constexpr bool IsAbbrCharacter(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u >= 0x21 && u < 0x60;
-}
-
 // Only printable characters without lower case survive: every other byte of
 // the abbreviation becomes a terminator, so a lower-case first letter leaves
 // it empty.
 void KeepAbbrCharacters(TeamRecord& t) {
   for (char& c : t.abbr) {
-    if (!IsAbbrCharacter(c)) c = 0;
+    if (!IsAbbreviationByte(c)) c = 0;
   }
 }
 
 }  // namespace
+
+bool IsAbbreviationByte(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 0x21 && u < 0x60;
+}
 
 void ReadTeamFields(const TeamEntryLayout& layout, std::span<const uint8_t> entry, TeamRecord& t) {
   assert(entry.size() >= layout.entry_size);

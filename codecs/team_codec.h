@@ -49,6 +49,10 @@ const TeamEntryLayout* TacticsLayout(int edition);
 // an unknown edition.
 int SquadSlotsInFile(int edition);
 
+// Whether a byte can stand in an abbreviation: printable, without lower case
+// (0x21..0x5F). Decoding turns every other byte into a terminator.
+bool IsAbbreviationByte(char c);
+
 // Decodes the fields and texts of `entry` (layout.entry_size bytes) into `t`.
 // Fields the layout does not hold keep their values; any bytes decode.
 void ReadTeamFields(const TeamEntryLayout& layout, std::span<const uint8_t> entry, TeamRecord& t);

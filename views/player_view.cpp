@@ -108,6 +108,7 @@ std::vector<PlayerControl> BuildPlayerControls() {
   t.push_back(Row(P::Main, 1129, C::Number, F::player_id));  // read-only, reads back unchanged
   t.push_back(Row(P::Main, 1130, C::ShirtName, kNoField));
   t.push_back(Row(P::Main, 1136, C::Number, F::nationality));
+  t.back().width = 16;  // 16 bits in every file: collected to what is saved
   t.push_back(Row(P::Main, 1132, C::Number, F::height));
   t.push_back(Row(P::Main, 1133, C::Number, F::weight));
   t.push_back(Row(P::Main, 1134, C::Number, F::age));

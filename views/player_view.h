@@ -21,7 +21,7 @@ struct PlayerControl {
   int id;
   Conversion conversion;
   PlayerField field;  // the stored value (is_copy for IsCopy); PlayerField::count_ for the two texts
-  uint8_t width;      // bits of the field (8 or 32); 0 for the texts
+  uint8_t width;      // bits collected: the field's (8 or 32), 16 for the nationality (as in the files); 0 for the texts
   uint8_t items;      // entries of a combo with a fixed list; 0 otherwise
   // ShowPlayer writes the control in these editions; elsewhere the control
   // keeps what it holds.

@@ -35,7 +35,9 @@ std::vector<TeamControl> BuildTeamControls() {
       Row(P::Team, 1709, C::SignedNumber, F::color2_g),
       Row(P::Team, 1711, C::SignedNumber, F::color2_b),
       Row(P::Team, 1722, C::Number, F::manager_id),
-      Row(P::Team, 1723, C::StadiumId, F::stadium_id),
+      // The record holds 32 bits, every file 16: what is typed is cut to what is
+      // saved, so the record never shows a stadium the file does not hold.
+      Row(P::Team, 1723, C::StadiumId, F::stadium_id, 16),
   };
 }
 
@@ -122,6 +124,11 @@ void CollectValue(const TeamControl& c, const ControlValue& v, int edition, int3
     case C::Abbreviation: {
       char abbr[kAbbrBytes];
       CollectByteText(v.text, kAbbrCapacity, LetterCase::Upper, abbr);
+      // A byte that the next open would read as the end (a space, an accented
+      // capital) is stored as "?", so the record holds what the file gives back.
+      for (char& c : abbr) {
+        if (c != 0 && !IsAbbreviationByte(c)) c = '?';
+      }
       if (SameBytes(abbr, t.abbr)) return;
       std::memcpy(t.abbr, abbr, sizeof abbr);
       t.name_edited = 1;

@@ -50,7 +50,8 @@ TEST(PlayerViewControls, EveryRowNamesAFieldOfItsWidthOnce) {
       continue;
     }
     ASSERT_LT(int(c.field), kPlayerFieldCount);
-    EXPECT_EQ(c.width, SlotOf(c.field).size * 8) << FieldName(c.field);
+    // The nationality is read to the 16 bits every file holds.
+    EXPECT_EQ(c.width, c.field == PlayerField::nationality ? 16u : SlotOf(c.field).size * 8) << FieldName(c.field);
     EXPECT_TRUE(fields.insert(int(c.field)).second) << FieldName(c.field) << " has two controls";
   }
   // What no control shows: kept as the file has it.
@@ -113,6 +114,7 @@ std::vector<uint32_t> ShowableValues(const PlayerControl& c, int edition) {
     case Conversion::PlusOne:
     case Conversion::MinusSeven:
       if (c.width == 8) return {0, 1, 40, 99, 127, 128, 254, 255};
+      if (c.width == 16) return {0, 1, 7, 14, 999, 32767, 32768, 65535};
       return {0, 1, 7, 14, 65535, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFE, 0xFFFFFFFF};
     case Conversion::PlayStyle: {
       std::vector<uint32_t> v;
@@ -179,7 +181,7 @@ TEST(PlayerView, AShownPlayerCollectsToItself) {
     PlayerRecord r = NewPlayer();
     for (int f = 0; f < kPlayerFieldCount; ++f) SetField(r, static_cast<PlayerField>(f), 0);
     r.player_id = 0xFFFFFFFF;
-    r.nationality = 4294967000u;
+    r.nationality = 65535;
     r.height = 255;
     r.atk = 120;
     r.reg_pos = 14;         // no entry
@@ -244,7 +246,8 @@ TEST(PlayerView, NumbersReadWholeWithSaturationThenCut) {
   const Case cases[] = {
       {P::Main, 1132, u"99999999999999999999", 255},      {P::Main, 1132, u"-5", 251},
       {P::Main, 1132, u" 42abc", 42},                     {P::Main, 1132, u"300", 44},
-      {P::Main, 1132, u"abc", 0},                         {P::Main, 1136, u"99999999999999999999", 0xFFFFFFFF},
+      {P::Main, 1132, u"abc", 0},                         {P::Main, 1136, u"99999999999999999999", 0xFFFF},
+      {P::Main, 1136, u"70000", 4464},
       {P::Appearance, 1406, u"4294967295", 0xFFFFFFFF},   {P::Appearance, 1406, u"-1", 0xFFFFFFFF},
       {P::Appearance, 1437, u" 16383", 16383},            {P::Stats, 1300, u"0", 255},  // shown 0 is stored -1
       {P::Stats, 1300, u"99999999999999999999", 254},      {P::Appearance, 1407, u"7", 14},

@@ -60,7 +60,8 @@ TEST(TeamViewControls, ReadInTheOrderOfTheTeamCollect) {
     const bool number = c.conversion == Conversion::Number || c.conversion == Conversion::SignedNumber ||
                         c.conversion == Conversion::StadiumId || c.conversion == Conversion::ShirtNumber;
     if (number) {
-      EXPECT_EQ(c.width, SlotOf(c.field).size * 8) << c.id;
+      // The stadium id is read to the 16 bits every file holds.
+      EXPECT_EQ(c.width, c.field == TeamField::stadium_id ? 16u : SlotOf(c.field).size * 8) << c.id;
     }
   }
   EXPECT_EQ(ids, (std::vector<int>{1128, 1126, 1127, 1135, 1146, 1701, 1703, 1705, 1707, 1709, 1711, 1722, 1723}));
@@ -131,7 +132,9 @@ TEST(TeamView, StadiumIdsReadInFullAndMarkOnlyAChange) {
   };
   const Case cases[] = {
       {1000, u"1000", 1000, false},  {1000, u"1001", 1001, true}, {65535, u"65535", 65535, false},
-      {7, u"007", 7, false},         {5, u"", 0, true},           {0, u"99999999999999999999", 0xFFFFFFFF, true},
+      {7, u"007", 7, false},         {5, u"", 0, true},           {0, u"99999999999999999999", 0xFFFF, true},
+      // 16 bits in the file: the record takes what a save keeps.
+      {1000, u"70000", 4464, true},  {4464, u"70000", 4464, false},
   };
   for (const Case& c : cases) {
     TeamRecord t = NewTeam();
@@ -181,7 +184,10 @@ TEST(TeamView, NamesAndAbbreviationsMarkOnlyARealChange) {
       {1127, u"rcf", false, u"Real", "RCF"},  // upper-cased, then the same as stored
       {1127, u"rcb", true, u"Real", "RCB"},
       {1127, u"abcd", true, u"Real", "ABC"},
-      {1127, u"\u00E9t", true, u"Real", "\xC9T"},
+      // What an open would read as the end becomes "?".
+      {1127, u"\u00E9t", true, u"Real", "?T"},
+      {1127, u"A B", true, u"Real", "A?B"},
+      {1127, u"`\u00A0!", true, u"Real", "??!"},
       {1128, u"Real", false, u"Real", "RCF"},
       {1128, u"Real Madrid", true, u"Real Madrid", "RCF"},
   };
