@@ -162,14 +162,19 @@ bool Put(HWND w, const ControlValue& now, const ControlValue& v) {
 // slot what the control took. Reads that the write's own notifications cause
 // ask the control, which by then holds the new value; afterwards the slot
 // holds what the control really took (a combo refuses an entry it lacks, a
-// trackbar keeps to its range).
+// trackbar keeps to its range; an edit takes any text).
 void PutIntoSlot(ViewMirror& m, ViewSlot& s, const ControlValue& now, const ControlValue& v) {
   s.stale = true;
   HWND outer = m.writing;
   m.writing = s.control;
   const bool wrote = Put(s.control, now, v);
   m.writing = outer;
-  if (wrote) {
+  if (wrote && v.kind == ValueKind::Text) {
+    // An edit holds exactly the text it is given: no edit of the views
+    // changes case, and a text limit binds only typing. Asking it back
+    // would cost as much as the write.
+    s.known = v;
+  } else if (wrote) {
     s.known = ReadFresh(s.control, s.kind, v.moved);
   } else {
     s.known = now;

@@ -955,5 +955,24 @@ TEST_F(UserInput, ClicksAndArrowKeysLeaveOneRowSelected) {
   expectRow(4);
 }
 
+// The window keeps what it wrote into an edit without asking it back: every
+// edit of the views must hold exactly the text it is given, whatever its
+// length, case or characters.
+TEST_F(UserInput, EveryViewEditHoldsExactlyTheTextItIsGiven) {
+  const std::wstring text = L"abc DEF xyz \u00E9\u00DF\u0131 -12 " + std::wstring(90, L'q');
+  int edits = 0;
+  const auto check = [&](ViewPage page, int id, Conversion conversion) {
+    if (ValueKindOf(conversion) != ValueKind::Text) return;
+    HWND w = ViewControl(app.window, page, id);
+    ASSERT_NE(w, nullptr) << id;
+    SetWindowTextW(w, text.c_str());
+    EXPECT_EQ(TextOf(w), text) << id;
+    ++edits;
+  };
+  for (const PlayerControl& c : PlayerViewControls()) check(c.page, c.id, c.conversion);
+  for (const TeamControl& c : TeamViewControls()) check(c.page, c.id, c.conversion);
+  EXPECT_GT(edits, 40);
+}
+
 }  // namespace
 }  // namespace zem::test
