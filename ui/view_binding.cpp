@@ -116,8 +116,6 @@ ControlValue ReadFresh(HWND w, ValueKind kind, bool moved) {
   return ControlValue::NoSelection();
 }
 
-ControlValue SlotValue(HWND w, ValueKind kind) { return ReadFresh(w, kind, false); }
-
 const ControlValue& SlotValue(ViewSlot& s) {
   if (s.stale) {
     s.known = ReadFresh(s.control, s.kind, s.known.moved);
@@ -226,9 +224,7 @@ void BindViewControls(const WindowState& window) {
     slot.control = w;
     slot.page = page;
     slot.id = id;
-    slot.kind = kind;
-    slot.known = ReadFresh(w, kind, false);
-    slot.stale = true;
+    slot.kind = kind;  // stale: asked at the first read
     const auto index = static_cast<int32_t>(m.slots.size());
     m.slots.push_back(std::move(slot));
     m.byId.emplace(key, index);
@@ -267,24 +263,16 @@ void ShowPageValues(const WindowState& window, ViewPage page) {
   }
 }
 
-void ShowAllValues(const WindowState& window) {
-  for (ViewPage page : {ViewPage::Main, ViewPage::Stats, ViewPage::Appearance, ViewPage::Team}) {
-    ShowPageValues(window, page);
-  }
-}
-
 ControlValue ReadControl(const WindowState& window, ViewPage page, int id, ValueKind kind) {
   if (ViewSlot* s = SlotOf(window.mirror, page, id); s && s->kind == kind) return SlotValue(*s);
   return ReadFresh(ViewControl(window, page, id), kind, false);
 }
 
-double g_wp[12];
-static void WriteControl2(const WindowState& window, const ControlWrite& write);
 void WriteControl(const WindowState& window, const ControlWrite& write) {
   ViewMirror& m = window.mirror;
   ViewSlot* s = SlotOf(m, write.page, write.id);
   if (!s || s->kind != write.value.kind) {
-    if (HWND w = s ? s->control : ViewControl(window, write.page, write.id)) Put(w, SlotValue(w, write.value.kind), write.value);
+    if (HWND w = s ? s->control : ViewControl(window, write.page, write.id)) Put(w, ReadFresh(w, write.value.kind, false), write.value);
     if (s) {
       s->pending = false;
       s->stale = true;

@@ -31,10 +31,8 @@ void ForgetViewValues(const WindowState& window);
 void NoteControlChanged(const WindowState& window, HWND control, bool moved);
 
 // Puts the written values that waited for the page into its controls; the
-// window calls it just before it shows the page. ShowAllValues does it for
-// every page.
+// window calls it just before it shows the page.
 void ShowPageValues(const WindowState& window, ViewPage page);
-void ShowAllValues(const WindowState& window);
 
 // Reads one control as `kind`. A missing control, or one of another kind,
 // reads as the kind's "says nothing" value (no selection, an unmoved
