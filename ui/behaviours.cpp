@@ -150,7 +150,6 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
       }
       return OnKeyDown(d, w, wp, lp);
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
       if (d.behaviour == Behaviour::List && !(wp & (MK_CONTROL | MK_SHIFT))) {
         LVHITTESTINFO hit{};
         hit.pt = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
