@@ -177,7 +177,7 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
       break;
     case WM_HSCROLL:
       // A trackbar the user moved (keyboard or mouse) keeps that fact.
-      MarkTrackbarMoved(d.app->window, reinterpret_cast<HWND>(lp));
+      NoteControlChanged(d.app->window, reinterpret_cast<HWND>(lp), true);
       break;
     case WM_CTLCOLORBTN:
       if (HBRUSH brush = OnPageButtonColour(d, wp, lp)) return reinterpret_cast<LRESULT>(brush);

@@ -25,12 +25,8 @@ std::u16string WindowText(HWND w) {
 
 std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
-HWND ListOf(const App& app) {
-  return app.window.playerList ? app.window.playerList : GetDlgItem(app.window.mainWindow, kIdPlayerList);
-}
-HWND ComboOf(const App& app) {
-  return app.window.teamCombo ? app.window.teamCombo : GetDlgItem(app.window.mainWindow, kIdTeamCombo);
-}
+HWND ListOf(const App& app) { return app.window.playerList; }
+HWND ComboOf(const App& app) { return app.window.teamCombo; }
 
 void RebuildCombo(const App& app) {
   HWND combo = ComboOf(app);
@@ -291,8 +287,6 @@ void WriteControl(const WindowState& window, const ControlWrite& write) {
   s->pending = false;
   PutIntoSlot(m, *s, now, v);
 }
-
-void MarkTrackbarMoved(const WindowState& window, HWND trackbar) { NoteControlChanged(window, trackbar, true); }
 
 ViewValues ReadWindowValues(const App& app) {
   const WindowState& window = app.window;

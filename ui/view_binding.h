@@ -47,9 +47,6 @@ void WriteControl(const WindowState& window, const ControlWrite& write);
 // Every control of the player and team views: what they hold now.
 ViewValues ReadWindowValues(const App& app);
 
-// Marks a trackbar as moved by the user (its parent's WM_HSCROLL).
-void MarkTrackbarMoved(const WindowState& window, HWND trackbar);
-
 // Mirrors `update` in the order ViewUpdate describes: combo, renamed combo
 // entries, list, renamed rows, control writes, the row selection last.
 void MirrorUpdate(App& app, const ViewUpdate& update);
