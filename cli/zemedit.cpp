@@ -70,7 +70,10 @@ int Report(const LoadError& e) {
   return kFailed;
 }
 
-int Report(CrypterFailure f, LoadErrorKind kind) { return Report(LoadError{kind, DescribeCrypterFailure(f)}); }
+// A refused file is told once, with the library's reason where it gives one.
+int Report(CrypterFailure f, LoadErrorKind kind, std::optional<int> decrypt_status = std::nullopt) {
+  return Report(LoadError{kind, f == CrypterFailure::NullData ? DecryptReason(decrypt_status) : DescribeCrypterFailure(f)});
+}
 
 struct Common {
   int edition = 0;
@@ -152,7 +155,7 @@ int Decrypt(const Common& c, const std::string& file, const std::string& out) {
   if (const int r = BindOrReport(c, lib); r != kOk) return r;
   if (const int r = ReadIn(file, bytes); r != kOk) return r;
   const CrypterResult<std::vector<uint8_t>> plain = DecryptImage(lib, c.edition, std::move(bytes));
-  if (!plain.ok()) return Report(*plain.failure, LoadErrorKind::DecryptFailed);
+  if (!plain.ok()) return Report(*plain.failure, LoadErrorKind::DecryptFailed, plain.decrypt_status);
   return WriteOut(out, plain.value);
 }
 

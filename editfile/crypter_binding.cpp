@@ -4,6 +4,9 @@
 #include <system_error>
 #include <utility>
 
+// Only the status numbers: the library itself is loaded at run time.
+#include "crypter/pesx_crypter.h"
+
 namespace zem {
 namespace {
 
@@ -85,6 +88,23 @@ const char* DescribeCrypterFailure(CrypterFailure failure) {
   return "unknown crypter failure";
 }
 
+const char* DescribeDecryptStatus(int status) {
+  switch (status) {
+    case PESX_BAD_ARGUMENT: return "the crypter library refused its arguments";
+    case PESX_BAD_KEY: return "the crypter library refused the key";
+    case PESX_TOO_SHORT: return "the file is too short to be an EDIT file";
+    case PESX_NOT_EDIT_FILE: return "the file is not an encrypted EDIT file";
+    case PESX_UNKNOWN_VERSION: return "the file was made by a later version of the crypter library";
+    case PESX_WRONG_EDITION: return "the file is an EDIT file of another edition";
+    case PESX_LENGTH_MISMATCH: return "the file's length does not match its header (cut short, or bytes appended)";
+    case PESX_DAMAGED: return "the file is damaged (its integrity check failed)";
+    case PESX_OUT_OF_MEMORY: return "the crypter library ran out of memory";
+    case PESX_LENGTH_REQUIRED: return "the crypter library needs the file's length";
+    case PESX_INTERNAL: return "the crypter library failed";
+  }
+  return nullptr;
+}
+
 CrypterSession::~CrypterSession() { Close(); }
 
 CrypterSession::CrypterSession(CrypterSession&& other) noexcept
@@ -92,7 +112,8 @@ CrypterSession::CrypterSession(CrypterSession&& other) noexcept
       edition_(std::exchange(other.edition_, 0)),
       descriptor_(std::exchange(other.descriptor_, nullptr)),
       key_(std::exchange(other.key_, nullptr)),
-      inputs_(std::move(other.inputs_)) {}
+      inputs_(std::move(other.inputs_)),
+      decrypt_status_(std::exchange(other.decrypt_status_, std::nullopt)) {}
 
 CrypterSession& CrypterSession::operator=(CrypterSession&& other) noexcept {
   if (this != &other) {
@@ -102,6 +123,7 @@ CrypterSession& CrypterSession::operator=(CrypterSession&& other) noexcept {
     descriptor_ = std::exchange(other.descriptor_, nullptr);
     key_ = std::exchange(other.key_, nullptr);
     inputs_ = std::move(other.inputs_);
+    decrypt_status_ = std::exchange(other.decrypt_status_, std::nullopt);
   }
   return *this;
 }
@@ -131,6 +153,7 @@ std::optional<CrypterFailure> CrypterSession::Open(const CrypterLibrary& lib, in
 
 std::optional<CrypterFailure> CrypterSession::Decrypt(std::vector<uint8_t> file) {
   if (descriptor_ == nullptr) return CrypterFailure::NullDescriptor;
+  decrypt_status_.reset();
   if (file.size() > kMaxLength) return CrypterFailure::InputTooLarge;
   // Nothing to hand over: no library gets a pointer to an empty buffer.
   if (file.empty()) return CrypterFailure::NullData;
@@ -138,6 +161,7 @@ std::optional<CrypterFailure> CrypterSession::Decrypt(std::vector<uint8_t> file)
     if (lib_->decryptWithKeyBounded != nullptr) {
       const int status =
           lib_->decryptWithKeyBounded(descriptor_, file.data(), static_cast<uint32_t>(file.size()), key_);
+      decrypt_status_ = status;
       if (status != 0) return CrypterFailure::NullData;
     } else {
       inputs_.push_back(std::move(file));
@@ -169,11 +193,28 @@ std::optional<CrypterFailure> CrypterSession::SetData(std::span<const uint8_t> i
 DecryptedData CrypterSession::Data() const {
   DecryptedData d;
   d.data = DescriptorData(descriptor_);
-  if (d.data == nullptr || lib_->getDecryptedLength == nullptr) return d;
-  try {
-    d.length = lib_->getDecryptedLength(descriptor_);
-  } catch (...) {
-    d.length.reset();
+  if (d.data == nullptr) return d;
+  if (lib_->getDecryptedLength != nullptr) {
+    try {
+      d.length = lib_->getDecryptedLength(descriptor_);
+    } catch (...) {
+      d.length.reset();
+    }
+  }
+  if (d.length) {
+    d.provable = *d.length;
+    return d;
+  }
+  // A library that decrypts in place leaves the data inside a file the
+  // session keeps: it cannot run past that file's end. (Compared as integers:
+  // a pointer into another object may not be ordered against these.)
+  const auto at = reinterpret_cast<uintptr_t>(d.data);
+  for (const std::vector<uint8_t>& input : inputs_) {
+    const auto begin = reinterpret_cast<uintptr_t>(input.data());
+    if (at >= begin && at < begin + input.size()) {
+      d.provable = static_cast<std::size_t>(begin + input.size() - at);
+      break;
+    }
   }
   return d;
 }
@@ -220,6 +261,7 @@ void CrypterSession::Close() {
   descriptor_ = nullptr;
   key_ = nullptr;
   inputs_.clear();
+  decrypt_status_.reset();
 }
 
 CrypterResult<std::vector<uint8_t>> EncryptImage(const CrypterLibrary& lib, int edition,
@@ -246,7 +288,10 @@ CrypterResult<std::vector<uint8_t>> DecryptImage(const CrypterLibrary& lib, int 
   }
   CrypterSession session;
   r.failure = session.Open(lib, edition);
-  if (!r.failure) r.failure = session.Decrypt(std::move(file));
+  if (!r.failure) {
+    r.failure = session.Decrypt(std::move(file));
+    r.decrypt_status = session.decrypt_status();
+  }
   if (r.failure) return r;
   const std::span<uint8_t> data = session.Data().bytes();
   r.value.assign(data.begin(), data.end());

@@ -130,6 +130,7 @@ template <class T>
 struct CrypterResult {
   T value{};                              // meaningful only when ok()
   std::optional<CrypterFailure> failure;  // set when the call failed
+  std::optional<int> decrypt_status;      // DecryptImage: the library's status, where it gives one
   bool ok() const { return !failure.has_value(); }
 };
 
@@ -139,10 +140,27 @@ struct CrypterResult {
 struct DecryptedData {
   uint8_t* data = nullptr;
   std::optional<uint32_t> length;  // std::nullopt: the library cannot tell (no getDecryptedLength)
+  // How many bytes from `data` are known to be there: `length` when the
+  // library tells it; for a library that decrypted in place, up to the end of
+  // the file's bytes that the session handed it; 0 when nothing is known (the
+  // data lies somewhere the session never saw, and its end is anyone's guess).
+  std::size_t provable = 0;
 
   // The data as a span when its length is known; empty otherwise.
   std::span<uint8_t> bytes() const { return data != nullptr && length ? std::span<uint8_t>(data, *length) : std::span<uint8_t>(); }
+  // The bytes known to be there; empty when nothing is known.
+  std::span<uint8_t> provable_bytes() const { return data != nullptr ? std::span<uint8_t>(data, provable) : std::span<uint8_t>(); }
 };
+
+// Why the project's library refused a file (its decrypt status), in words;
+// null for 0 and for statuses it does not define.
+const char* DescribeDecryptStatus(int status);
+
+// The library's reason for a failed decrypt, in words; "" when it gave none.
+inline const char* DecryptReason(std::optional<int> status) {
+  const char* reason = status ? DescribeDecryptStatus(*status) : nullptr;
+  return reason != nullptr ? reason : "";
+}
 
 // One descriptor of one edition, destroyed with the family that created it.
 // Calling order: Open, then Decrypt (or SetData), then any number of Encrypt,
@@ -168,8 +186,14 @@ class CrypterSession {
   // addresses into its input; the project's library copies, and the bytes are
   // released at once. Failures: NullDescriptor (not open), NullData (an empty
   // file, or the library left no data: another edition's file, a damaged or a
-  // foreign one), InputTooLarge, LibraryException.
+  // foreign one), InputTooLarge, LibraryException. After a NullData failure
+  // from a library that gives a status, decrypt_status() tells the reason.
   std::optional<CrypterFailure> Decrypt(std::vector<uint8_t> file);
+
+  // The status of the last Decrypt from a library that returns one (the
+  // project's: 0 done, else its reason, see DescribeDecryptStatus); nullopt
+  // for a library that returns none, or before any Decrypt.
+  std::optional<int> decrypt_status() const { return decrypt_status_; }
 
   // Makes a copy of `image` the descriptor's decrypted data, as if a file
   // holding it had been decrypted: how samples, tests and zemedit build new
@@ -203,6 +227,7 @@ class CrypterSession {
   const void* key_ = nullptr;
   // Files handed to a user's library, kept alive until Close.
   std::vector<std::vector<uint8_t>> inputs_;
+  std::optional<int> decrypt_status_;
 };
 
 // A whole file of `edition` holding `image`, in a session of its own (needs

@@ -1,5 +1,6 @@
 #include "editfile/decode_image.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <unordered_map>
@@ -18,38 +19,67 @@ uint64_t End(const TableSpec& t, uint64_t count) { return uint64_t{t.offset} + c
 
 LoadError Fail(LoadErrorKind kind, std::string detail) { return LoadError{kind, std::move(detail)}; }
 
-// Every table must end before the next one starts and inside the data.
-std::optional<LoadError> CheckExtents(const EditionLayout& l, uint64_t size, uint32_t players, uint32_t teams) {
-  if (players > l.player_room)
-    return Fail(LoadErrorKind::CountBeyondRoom, "player count " + std::to_string(players) + " exceeds the room of " +
-                                                    std::to_string(l.player_room));
-  struct Step {
-    const char* name;
-    const TableSpec* table;
-    uint64_t count;
-    const TableSpec* next;
-  };
-  const Step steps[] = {
-      {"player", &l.players, players, l.appearance.offset ? &l.appearance : &l.teams},
-      {"appearance", &l.appearance, l.appearance.offset ? players : 0, &l.teams},
+struct TableStep {
+  const char* name;
+  const TableSpec* table;
+  uint64_t count;
+  const TableSpec* next;  // the table that must start after this one ends; null for the last
+};
+
+// The tables of an edition in file order, with the counts of a file. Tables
+// the edition lacks (offset 0) are left out.
+template <class F>
+void ForEachTable(const EditionLayout& l, uint32_t players, uint32_t teams, F&& f) {
+  const bool appearance = l.appearance.offset != 0;
+  const TableStep steps[] = {
+      {"player", &l.players, players, appearance ? &l.appearance : &l.teams},
+      {"appearance", &l.appearance, players, &l.teams},
       {"team", &l.teams, teams, &l.squads},
       {"squad", &l.squads, teams, &l.tactics},
       {"tactics", &l.tactics, teams, nullptr},
   };
-  for (const Step& s : steps) {
-    if (s.count == 0) continue;
-    const uint64_t end = End(*s.table, s.count);
-    if (s.next && end > s.next->offset)
-      return Fail(LoadErrorKind::TableBeyondNext, std::string(s.name) + " table of " + std::to_string(s.count) +
-                                                      " entries reaches into the next table");
-    if (end > size)
-      return Fail(LoadErrorKind::TableBeyondData, std::string(s.name) + " table ends at byte " + std::to_string(end) +
-                                                      " of " + std::to_string(size) + " decrypted bytes");
+  for (const TableStep& s : steps) {
+    if (s.table->offset != 0) f(s);
   }
-  return std::nullopt;
+}
+
+// Every table must end before the next one starts and inside the data; an
+// empty table must still start inside it.
+std::optional<LoadError> CheckExtents(const EditionLayout& l, uint64_t size, uint32_t players, uint32_t teams) {
+  if (players > l.player_room)
+    return Fail(LoadErrorKind::CountBeyondRoom, "player count " + std::to_string(players) + " exceeds the room of " +
+                                                    std::to_string(l.player_room));
+  std::optional<LoadError> failure;
+  ForEachTable(l, players, teams, [&](const TableStep& s) {
+    if (failure) return;
+    const uint64_t end = End(*s.table, s.count);
+    if (s.count > 0 && s.next && end > s.next->offset) {
+      failure = Fail(LoadErrorKind::TableBeyondNext, std::string(s.name) + " table of " + std::to_string(s.count) +
+                                                         " entries reaches into the next table");
+    } else if (end > size) {
+      failure = Fail(LoadErrorKind::TableBeyondData,
+                     s.count == 0 ? std::string(s.name) + " table starts at byte " + std::to_string(s.table->offset) +
+                                        ", past the " + std::to_string(size) + " decrypted bytes"
+                                  : std::string(s.name) + " table ends at byte " + std::to_string(end) + " of " +
+                                        std::to_string(size) + " decrypted bytes");
+    }
+  });
+  return failure;
 }
 
 }  // namespace
+
+uint64_t DataSizeNeeded(const EditionLayout& l, uint32_t players, uint32_t teams) {
+  uint64_t need = uint64_t{std::max(l.player_count_offset, l.team_count_offset)} + 2;
+  ForEachTable(l, players, teams, [&](const TableStep& s) { need = std::max(need, End(*s.table, s.count)); });
+  return need;
+}
+
+std::optional<FileCounts> ReadCounts(const EditionLayout& l, std::span<const uint8_t> data) {
+  if (data.size() < uint64_t{l.team_count_offset} + 2 || data.size() < uint64_t{l.player_count_offset} + 2)
+    return std::nullopt;
+  return FileCounts{Read16(data, l.player_count_offset), Read16(data, l.team_count_offset)};
+}
 
 void LinkPlayersToTeams(std::span<PlayerRecord> players, std::span<const TeamRecord> teams) {
   // The first (team, slot) for every id, in the order the search would meet them.
@@ -72,10 +102,10 @@ void LinkPlayersToTeams(std::span<PlayerRecord> players, std::span<const TeamRec
 
 std::optional<LoadError> DecodeImage(const EditionLayout& l, std::span<const uint8_t> data, DecodedDatabase& out) {
   out = {};
-  if (data.size() < uint64_t{l.team_count_offset} + 2 || data.size() < uint64_t{l.player_count_offset} + 2)
-    return Fail(LoadErrorKind::TableBeyondData, "the decrypted data ends before its counts");
-  const uint32_t player_count = Read16(data, l.player_count_offset);
-  const uint32_t team_count = Read16(data, l.team_count_offset);
+  const std::optional<FileCounts> counts = ReadCounts(l, data);
+  if (!counts) return Fail(LoadErrorKind::TableBeyondData, "the decrypted data ends before its counts");
+  const uint32_t player_count = counts->players;
+  const uint32_t team_count = counts->teams;
   if (auto e = CheckExtents(l, data.size(), player_count, team_count)) return e;
 
   try {

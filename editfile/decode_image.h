@@ -19,6 +19,19 @@ struct DecodedDatabase {
   std::vector<TeamRecord> teams;
 };
 
+struct FileCounts {
+  uint32_t players = 0;
+  uint32_t teams = 0;
+};
+
+// The 16-bit player and team counts of the data; nullopt when it ends before them.
+std::optional<FileCounts> ReadCounts(const EditionLayout& layout, std::span<const uint8_t> data);
+
+// The bytes that data with these counts must hold: the counts and every
+// table of the edition, up to the end of the last entry (an empty table up
+// to its start).
+uint64_t DataSizeNeeded(const EditionLayout& layout, uint32_t players, uint32_t teams);
+
 // Reads the counts, checks every table against its room, the next table and the
 // end of `data` (before anything is read), decodes the player, team, squad and
 // tactics tables and links every player to the first squad slot naming it.

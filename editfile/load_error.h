@@ -20,6 +20,7 @@ namespace zem {
   X(TableBeyondNext, 9, "a table reaches into the next table")                             \
   X(TableBeyondData, 10, "a table reaches past the end of the decrypted data")             \
   X(UnknownEdition, 11, "the edition is not one of PES16 to PES21")                        \
+  X(DataLengthUnknown, 12, "the crypter library does not tell how long the decrypted data is") \
   X(NoFileOpen, 20, "no file is open")                                                     \
   X(EncodeFailed, 21, "the records could not be encoded into the file's tables")           \
   X(EncryptFailed, 22, "the crypter library could not encrypt the file")                   \

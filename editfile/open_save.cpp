@@ -11,11 +11,13 @@ namespace {
 
 LoadError Fail(LoadErrorKind kind, std::string detail) { return LoadError{kind, std::move(detail)}; }
 
-LoadError FromCrypter(CrypterFailure f) {
+// A decrypt that left no data is reported once, with the library's own
+// reason where it gives one.
+LoadError FromCrypter(CrypterFailure f, std::optional<int> decrypt_status = std::nullopt) {
   switch (f) {
-    case CrypterFailure::NullDescriptor: return Fail(LoadErrorKind::NoDescriptor, DescribeCrypterFailure(f));
-    case CrypterFailure::KeyNotFound: return Fail(LoadErrorKind::KeyNotFound, DescribeCrypterFailure(f));
-    case CrypterFailure::NullData: return Fail(LoadErrorKind::DecryptFailed, DescribeCrypterFailure(f));
+    case CrypterFailure::NullDescriptor: return Fail(LoadErrorKind::NoDescriptor, "");
+    case CrypterFailure::KeyNotFound: return Fail(LoadErrorKind::KeyNotFound, "");
+    case CrypterFailure::NullData: return Fail(LoadErrorKind::DecryptFailed, DecryptReason(decrypt_status));
     case CrypterFailure::InputTooLarge: return Fail(LoadErrorKind::FileTooLarge, DescribeCrypterFailure(f));
     case CrypterFailure::EmptyEncryptResult: return Fail(LoadErrorKind::EncryptFailed, DescribeCrypterFailure(f));
     case CrypterFailure::LibraryException:
@@ -28,25 +30,29 @@ LoadError FromFileIo(LoadErrorKind kind, FileIoError e, const std::filesystem::p
   return Fail(kind, std::string(Describe(e)) + ": " + path.string());
 }
 
-// The decrypted bytes as a span. A library that cannot tell their length is
-// trusted to hold what the layout needs for the counts it stores.
+// The decrypted bytes as a span. When the library tells their length, all of
+// them. Otherwise only what is known to be there counts, and of it no more
+// than the tables of the file's counts need: the decoders then refuse a file
+// whose tables would reach past it. A library that tells no length and keeps
+// its data where the session cannot see its end gives nothing to bound a read
+// by, so its file is refused rather than read.
 std::optional<LoadError> ReachData(EditorState& st, const EditionLayout& layout) {
   const DecryptedData d = st.session.Data();
   if (d.data == nullptr) return Fail(LoadErrorKind::DecryptFailed, "no decrypted data");
   if (d.length) {
-    st.data = std::span<uint8_t>(d.data, *d.length);
+    st.data = d.bytes();
     return std::nullopt;
   }
-  const uint32_t count_end = std::max(layout.player_count_offset, layout.team_count_offset) + 2;
-  const uint8_t* p = d.data;
-  const uint64_t players = p[layout.player_count_offset] | p[layout.player_count_offset + 1] << 8;
-  const uint64_t teams = p[layout.team_count_offset] | p[layout.team_count_offset + 1] << 8;
-  if (players > layout.player_room) {
-    return Fail(LoadErrorKind::CountBeyondRoom, "player count " + std::to_string(players) + " exceeds the room");
+  if (d.provable == 0) {
+    return Fail(LoadErrorKind::DataLengthUnknown,
+                "its data lies outside the file it was given; a library that exports getDecryptedLength is needed");
   }
-  uint64_t need = std::max<uint64_t>(count_end, layout.tactics.offset + teams * layout.tactics.entry_size);
-  if (teams == 0) need = std::max<uint64_t>(need, layout.players.offset + players * layout.players.entry_size);
-  st.data = std::span<uint8_t>(d.data, static_cast<std::size_t>(need));
+  std::span<uint8_t> known = d.provable_bytes();
+  if (const std::optional<FileCounts> counts = ReadCounts(layout, known)) {
+    const uint64_t need = DataSizeNeeded(layout, counts->players, counts->teams);
+    if (need < known.size()) known = known.first(static_cast<std::size_t>(need));
+  }
+  st.data = known;
   return std::nullopt;
 }
 
@@ -61,7 +67,7 @@ std::optional<LoadError> Open(EditorState& st, const std::filesystem::path& path
                                                       : LoadErrorKind::FileUnreadable,
                       e, path);
   }
-  if (auto f = st.session.Decrypt(std::move(file))) return FromCrypter(*f);
+  if (auto f = st.session.Decrypt(std::move(file))) return FromCrypter(*f, st.session.decrypt_status());
   if (auto e = ReachData(st, layout)) return e;
 
   DecodedDatabase db;
