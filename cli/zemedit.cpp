@@ -186,6 +186,13 @@ int Resave(const Common& c, const std::string& file, const std::string& out, boo
 }
 
 int Sample(const Common& c, const std::string& out, int players, int teams, uint32_t seed) {
+  // A count beyond the room is a mistake in the command, not something to cut quietly.
+  const EditionLayout& l = *LayoutOf(c.edition);
+  if (static_cast<uint64_t>(players) > l.player_room || static_cast<uint64_t>(teams) > TeamRoomOf(l)) {
+    std::fprintf(stderr, "zemedit: a PES%d file holds at most %u players and %u teams\n", c.edition, l.player_room,
+                 TeamRoomOf(l));
+    return kUsage;
+  }
   CrypterLibrary lib;
   if (const int r = BindOrReport(c, lib); r != kOk) return r;
   SampleOptions options;

@@ -53,6 +53,14 @@ struct EditionLayout {
   PageAdjustments pages;
 };
 
+// The most teams a file of the layout can hold: team and squad entries that
+// end before the next table starts.
+constexpr uint32_t TeamRoomOf(const EditionLayout& l) {
+  const uint32_t team_table = (l.squads.offset - l.teams.offset) / l.teams.entry_size;
+  const uint32_t squad_table = (l.tactics.offset - l.squads.offset) / l.squads.entry_size;
+  return team_table < squad_table ? team_table : squad_table;
+}
+
 // The layout of an edition 16..21; null for any other number.
 const EditionLayout* LayoutOf(int edition);
 

@@ -152,8 +152,7 @@ SampleDatabase MakeSampleRecords(const SampleOptions& options) {
   if (!layout) return db;
   std::mt19937 rng(options.seed);
 
-  const uint32_t team_room = std::min({(layout->squads.offset - layout->teams.offset) / layout->teams.entry_size,
-                                       (layout->tactics.offset - layout->squads.offset) / layout->squads.entry_size});
+  const uint32_t team_room = TeamRoomOf(*layout);
   const int team_count = std::clamp(options.teams, 0, static_cast<int>(team_room));
   std::vector<int> squad_sizes;
   int squad_total = 0;

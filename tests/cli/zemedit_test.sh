@@ -69,11 +69,25 @@ expect 0 "encrypt bad team count" -- "$zemedit" encrypt --edition 17 teams.dec t
 expect 1 "tables beyond the data" -- "$zemedit" dump --edition 17 teams
 expect 1 "output folder missing" -- "$zemedit" resave --edition 16 s16 no/such/folder/out
 expect 1 "no crypter library" -- "$zemedit" info --edition 16 s16 --crypter ./nothing.so
+# A refused file is told once, with the library's reason.
+expect 1 "another edition's file" -- "$zemedit" dump --edition 20 s21
+grep -q "another edition" err.txt || fail "another edition's file: no reason given"
+[ "$(grep -o "could not be decrypted" err.txt | wc -l)" -eq 1 ] || fail "the decrypt failure is told more than once"
+expect 1 "decrypting a file cut short" -- "$zemedit" decrypt --edition 21 truncated truncated.dec
+grep -q "length does not match" err.txt || fail "a file cut short: no reason given"
+[ -e truncated.dec ] && fail "a failed decrypt wrote its output"
 
 # Usage.
 expect 2 "no command" -- "$zemedit"
 expect 2 "unknown edition" -- "$zemedit" info --edition 15 s16
 expect 2 "missing argument" -- "$zemedit" decrypt --edition 16 s16
+# Counts beyond a file's room are refused, not cut down without a word.
+expect 2 "more players than the room" -- "$zemedit" sample --edition 21 big --players 30001
+expect 2 "more teams than the room" -- "$zemedit" sample --edition 21 big --teams 767
+[ -e big ] && fail "a refused sample was written"
+expect 0 "teams filling the room" -- "$zemedit" sample --edition 17 room17 --teams 667
+expect 0 "a file of teams filling the room opens" -- "$zemedit" info --edition 17 room17
+grep -q "^teams 667$" out.txt || fail "a sample of 667 teams does not hold them"
 expect 0 "help" -- "$zemedit" --help
 grep -q "sample" out.txt || fail "help names no commands"
 

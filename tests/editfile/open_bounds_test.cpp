@@ -2,7 +2,6 @@
 // have handed over, and a refused file is told with the library's reason.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -66,9 +65,7 @@ class ForeignLibrary : public ::testing::Test {
 // place. (Under the sanitizers a read past it would abort the test.)
 TEST_F(ForeignLibrary, TheFilesCountsCannotReachPastTheFileItDecryptedInPlace) {
   const EditionLayout& l = *LayoutOf(21);
-  // The most teams whose team and squad entries end before the next table.
-  const uint32_t team_room = std::min((l.squads.offset - l.teams.offset) / l.teams.entry_size,
-                                      (l.tactics.offset - l.squads.offset) / l.squads.entry_size);
+  const uint32_t team_room = TeamRoomOf(l);
   struct Case {
     const char* what;
     std::size_t keep;     // bytes of the image kept; 0: all
