@@ -25,6 +25,10 @@ enum Behaviour : uint8_t {
   kDecryptLeavesNoData = 2,
   kEncryptThrows = 3,
   kEncryptGivesNothing = 4,
+  // Encrypts wrongly, for the check that a save makes before it replaces a file:
+  kEncryptHalfLength = 5,    // gives half the file's length; the header tells the data that fits in it
+  kEncryptFlipsAByte = 6,    // one data byte of the file is wrong
+  kEncryptUndecryptable = 7, // the file's behaviour byte says its decrypt leaves no data
 };
 
 struct Descriptor {
@@ -57,9 +61,15 @@ const uint8_t* Encrypt(void* descriptor, uint32_t* length) {
   std::free(d->encrypted);
   d->encrypted = static_cast<uint8_t*>(std::malloc(d->size + 5));
   for (int i = 0; i < 4; ++i) d->encrypted[i] = static_cast<uint8_t>(d->size >> (8 * i));
-  d->encrypted[4] = kNormal;
+  d->encrypted[4] = d->behaviour == kEncryptUndecryptable ? kDecryptLeavesNoData : kNormal;
   for (uint32_t i = 0; i < d->size; ++i) d->encrypted[5 + i] = d->data[i] ^ 0x5a;
   *length = d->size + 5;
+  if (d->behaviour == kEncryptFlipsAByte && d->size > 0) d->encrypted[5 + d->size / 2] ^= 0x01;
+  if (d->behaviour == kEncryptHalfLength) {
+    *length /= 2;
+    const uint32_t fits = *length > 5 ? *length - 5 : 0;  // this decrypt reads no further than it is told
+    for (int i = 0; i < 4; ++i) d->encrypted[i] = static_cast<uint8_t>(fits >> (8 * i));
+  }
   return d->encrypted;
 }
 
