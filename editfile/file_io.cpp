@@ -91,7 +91,8 @@ FileIoError ReadWholeFile(const fs::path& path, uint64_t max_size, std::vector<u
   std::fclose(f);
   if (error != 0 || got != out.size() || !at_end) {
     out.clear();
-    return Failed(FileIoError::ReadFailed, reason, error != 0 ? ErrnoText(error) : "the file changed while it was read");
+    return Failed(FileIoError::ReadFailed, reason,
+                  error != 0 ? ErrnoText(error) : std::string("the file changed while it was read"));
   }
   return FileIoError::None;
 }
@@ -119,8 +120,9 @@ constexpr DWORD kNameTaken[] = {ERROR_FILE_EXISTS, ERROR_ALREADY_EXISTS};
 
 std::string SystemText(unsigned long code) {
   wchar_t* text = nullptr;
-  const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                 nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  constexpr DWORD kFlags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+  const DWORD n =
+      FormatMessageW(kFlags, nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::string utf8;
   if (n != 0 && text != nullptr) {
     const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(n), nullptr, 0, nullptr, nullptr);
@@ -148,10 +150,13 @@ std::optional<fs::path> ResolveLinks(const fs::path& target, Failure& failure) {
     return std::nullopt;
   }
   std::wstring final_path(MAX_PATH, L'\0');
-  DWORD n = GetFinalPathNameByHandleW(h, final_path.data(), static_cast<DWORD>(final_path.size()), FILE_NAME_NORMALIZED);
-  if (n >= final_path.size()) {
+  const auto ask = [&] {
+    return GetFinalPathNameByHandleW(h, final_path.data(), static_cast<DWORD>(final_path.size()), FILE_NAME_NORMALIZED);
+  };
+  DWORD n = ask();
+  if (n >= final_path.size()) {  // too small: n is the size it needs
     final_path.resize(n + 1);
-    n = GetFinalPathNameByHandleW(h, final_path.data(), static_cast<DWORD>(final_path.size()), FILE_NAME_NORMALIZED);
+    n = ask();
   }
   const DWORD error = GetLastError();
   CloseHandle(h);

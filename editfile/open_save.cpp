@@ -100,7 +100,8 @@ std::optional<LoadError> OpenEditFile(EditorState& st, const std::filesystem::pa
 namespace {
 
 // A failed file step of a save: what failed, why (the system's words) and on which file.
-LoadError FromFileStep(LoadErrorKind kind, FileIoError e, const std::string& reason, const std::filesystem::path& path) {
+LoadError FromFileStep(LoadErrorKind kind, FileIoError e, const std::string& reason,
+                       const std::filesystem::path& path) {
   std::string detail = Describe(e);
   if (!reason.empty()) detail += " (" + reason + ")";
   return Fail(kind, detail + ": " + path.string());
@@ -117,7 +118,8 @@ std::optional<LoadError> CheckDecryptsBack(const CrypterLibrary& lib, int editio
   if (FaultAt(FaultCall::VerifyDecrypt) == FaultAction::None) f = check.Decrypt({file.begin(), file.end()});
   if (f) {
     std::string why = std::string("they could not be decrypted: ") + DescribeCrypterFailure(*f);
-    if (const char* reason = DecryptReason(check.decrypt_status()); *reason != '\0') why += std::string(" (") + reason + ")";
+    const char* reason = DecryptReason(check.decrypt_status());
+    if (*reason != '\0') why += std::string(" (") + reason + ")";
     return differ(why);
   }
   const std::span<const uint8_t> back = check.Data().provable_bytes();

@@ -231,7 +231,8 @@ struct SweepRow {
 };
 
 void PrintTable(const std::vector<SweepRow>& rows) {
-  std::printf("%3s  %-16s %-7s %-7s %-7s %-14s %s\n", "N", "failing call", "of", "backup", "save", "file", "backup file");
+  std::printf("%3s  %-16s %-7s %-7s %-7s %-14s %s\n", "N", "failing call", "of", "backup", "save", "file",
+              "backup file");
   for (const SweepRow& r : rows) {
     auto code = [](const std::optional<LoadError>& e) { return e ? std::to_string(e->code()) : std::string("-"); };
     std::printf("%3u  %-16s %-7s %-7s %-7s %-14s %s\n", r.n, NameOf(r.call), r.in_backup ? "backup" : "save",
