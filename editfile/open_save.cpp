@@ -168,7 +168,7 @@ std::filesystem::path BackupPathOf(const std::filesystem::path& path) {
   return backup;
 }
 
-SaveOutcome SaveWithBackup(EditorState& st, const std::filesystem::path& path) {
+SaveOutcome SaveWithBackup(EditorState& st, const std::filesystem::path& path, WhenBackupFails when_backup_fails) {
   SaveOutcome outcome;
   std::error_code ec;
   if (FileIsOpen(st) && st.backupPending && std::filesystem::exists(path, ec)) {
@@ -183,6 +183,11 @@ SaveOutcome SaveWithBackup(EditorState& st, const std::filesystem::path& path) {
     } else {
       st.backupPending = false;
     }
+  }
+  if (outcome.backup && when_backup_fails == WhenBackupFails::DoNotSave) {
+    outcome.save = Fail(LoadErrorKind::BackupFailed, outcome.backup->detail + "; " + path.string() +
+                                                          " was not written, so it keeps its only copy");
+    return outcome;
   }
   outcome.save = SaveEditFile(st, path);
   return outcome;

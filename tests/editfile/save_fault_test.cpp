@@ -347,5 +347,39 @@ TEST(SaveWithBackup, AFaultAtAnyCallLeavesTheFileAndItsBackupAsTheyWereAndIsTold
   PrintTable(rows);
 }
 
+// For a script: a file whose backup could not be made, at whichever of the
+// backup's calls, is not written at all, and the failure says so.
+TEST(SaveWithBackup, ThatMustNotSaveWithoutABackupLeavesTheFileUnwrittenWhenTheBackupFails) {
+  Scene scene;
+  scene.Reset();
+  FaultPlan counting;
+  {
+    ArmedFaults armed(counting);
+    ASSERT_FALSE(SaveWithBackup(*scene.st, scene.edit, WhenBackupFails::DoNotSave).save);
+  }
+  const auto backup_calls = static_cast<uint32_t>(
+      std::find(counting.calls.begin(), counting.calls.end(), FaultCall::Encrypt) - counting.calls.begin());
+  ASSERT_GT(backup_calls, 0u);
+  for (uint32_t n = 1; n <= backup_calls; ++n) {
+    SCOPED_TRACE("fault at call " + std::to_string(n) + ", " + NameOf(counting.calls[n - 1]));
+    scene.Reset();
+    FaultPlan plan;
+    plan.fail_at = n;
+    SaveOutcome o;
+    {
+      ArmedFaults armed(plan);
+      o = SaveWithBackup(*scene.st, scene.edit, WhenBackupFails::DoNotSave);
+    }
+    ASSERT_TRUE(o.backup.has_value());
+    ASSERT_TRUE(o.save.has_value());
+    EXPECT_EQ(o.save->kind, LoadErrorKind::BackupFailed) << o.save->detail;
+    EXPECT_NE(o.save->detail.find("was not written"), std::string::npos) << o.save->detail;
+    EXPECT_EQ(std::count(plan.calls.begin(), plan.calls.end(), FaultCall::Encrypt), 0) << "the save went on";
+    EXPECT_EQ(Read(scene.edit), scene.original);
+    EXPECT_EQ(Read(scene.backup), scene.earlier);
+    EXPECT_TRUE(scene.st->backupPending);
+  }
+}
+
 }  // namespace
 }  // namespace zem
