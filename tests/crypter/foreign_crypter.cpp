@@ -29,6 +29,7 @@ enum Behaviour : uint8_t {
   kEncryptHalfLength = 5,    // gives half the file's length; the header tells the data that fits in it
   kEncryptFlipsAByte = 6,    // one data byte of the file is wrong
   kEncryptUndecryptable = 7, // the file's behaviour byte says its decrypt leaves no data
+  kDecryptIntoOwnBuffer = 8, // the data goes into a buffer of the library's, not the caller's
 };
 
 struct Descriptor {
@@ -37,6 +38,7 @@ struct Descriptor {
   uint32_t size;
   uint8_t behaviour;
   uint8_t* encrypted;
+  uint8_t* own;       // kDecryptIntoOwnBuffer: the library's copy of the data
 };
 
 uint32_t Load32(const uint8_t* p) {
@@ -52,6 +54,12 @@ void Decrypt(void* descriptor, uint8_t* file) {
   d->size = Load32(file);
   for (uint32_t i = 0; i < d->size; ++i) file[5 + i] ^= 0x5a;
   d->data = file + 5;
+  if (d->behaviour == kDecryptIntoOwnBuffer) {
+    std::free(d->own);
+    d->own = static_cast<uint8_t*>(std::malloc(d->size + 1));
+    std::memcpy(d->own, file + 5, d->size);
+    d->data = d->own;
+  }
 }
 
 const uint8_t* Encrypt(void* descriptor, uint32_t* length) {
@@ -77,6 +85,7 @@ void Destroy(void* descriptor) {
   auto* d = static_cast<Descriptor*>(descriptor);
   if (d == nullptr) return;
   std::free(d->encrypted);
+  std::free(d->own);
   delete d;
 }
 
