@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bitset>
-#include <unordered_map>
 #include <vector>
 
 #include "codecs/player_tables.h"
@@ -123,20 +122,40 @@ void Append(std::u16string& out, const ReportedValue& v, bool is_text) {
   }
 }
 
-// The first record of each player id.
+// The first record of each player id: an open-addressing table of at least
+// twice as many places as records, so that building it for a full file costs
+// little beside decoding one.
 class PlayerIndex {
  public:
-  explicit PlayerIndex(std::span<const PlayerRecord> players) {
-    first_.reserve(players.size());
-    for (const PlayerRecord& p : players) first_.try_emplace(p.player_id, &p);
+  explicit PlayerIndex(std::span<const PlayerRecord> players) : players_(players) {
+    std::size_t places = 16;
+    int bits = 4;
+    while (places < players.size() * 2) places *= 2, ++bits;
+    mask_ = places - 1;
+    shift_ = 32 - bits;
+    place_.assign(places, kEmpty);
+    for (std::size_t i = 0; i < players.size(); ++i) {
+      std::size_t at = Hash(players[i].player_id);
+      while (place_[at] != kEmpty && players_[place_[at]].player_id != players[i].player_id) at = (at + 1) & mask_;
+      if (place_[at] == kEmpty) place_[at] = static_cast<uint32_t>(i);
+    }
   }
   const PlayerRecord* Find(uint32_t id) const {
-    const auto it = first_.find(id);
-    return it == first_.end() ? nullptr : it->second;
+    for (std::size_t at = Hash(id);; at = (at + 1) & mask_) {
+      if (place_[at] == kEmpty) return nullptr;
+      if (players_[place_[at]].player_id == id) return &players_[place_[at]];
+    }
   }
 
  private:
-  std::unordered_map<uint32_t, const PlayerRecord*> first_;
+  static constexpr uint32_t kEmpty = UINT32_MAX;
+  // The high bits of a multiplicative hash: ids that share their low bits spread too.
+  std::size_t Hash(uint32_t id) const { return (id * 0x9E3779B1u) >> shift_; }
+
+  std::span<const PlayerRecord> players_;
+  std::vector<uint32_t> place_;  // index into players_, kEmpty for none
+  std::size_t mask_ = 0;
+  int shift_ = 0;
 };
 
 // The tabled fields in which a and b differ, in table order.
