@@ -2,14 +2,17 @@
 // and saves EDIT files through exactly the code the editor window uses.
 //
 // Exit status: 0 success; 1 a file could not be opened, read, decrypted,
-// decoded or written (stderr names the numeric failure code); 2 usage error.
+// decoded or written (stderr names the numeric failure code); 2 usage error;
+// 3 `compare` found differences.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <string>
+#include <variant>
 
 #include "cli/json_dump.h"
 #include "editfile/crypter_binding.h"
@@ -20,8 +23,12 @@
 #include "editfile/open_save.h"
 #include "editfile/sample_file.h"
 #include "model/editor_state.h"
+#include "reports/edit_comparison.h"
+#include "reports/roster_export.h"
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #endif
 
@@ -33,6 +40,7 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
+constexpr int kDifferent = 3;
 
 #ifdef _WIN32
 constexpr const char* kLibraryName = "libpesXcrypter.dll";
@@ -204,6 +212,95 @@ int Sample(const Common& c, const std::string& out, int players, int teams, uint
   return WriteOut(out, sealed.value);
 }
 
+// Standard output carries exactly the bytes written: no LF to CR LF on Windows.
+void BinaryStdout() {
+#ifdef _WIN32
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+}
+
+// A failure of one of the two files of `compare`, naming which.
+int ReportFile(const char* which, const std::string& path, const LoadError& e) {
+  std::fprintf(stderr, "zemedit: file %s (%s): failure code %d: %s%s%s\n", which, path.c_str(), e.code(),
+               DescribeLoadError(e.kind), e.detail.empty() ? "" : ": ", e.detail.c_str());
+  return kFailed;
+}
+
+nlohmann::ordered_json ValueJson(const FieldDifference& d, const ReportedValue& v) {
+  if (d.is_text) return Utf8OfText(v.text);
+  return v.number;
+}
+
+nlohmann::ordered_json ComparisonJson(int edition, const std::string& a, const std::string& b, const Comparison& c) {
+  nlohmann::ordered_json j;
+  j["edition"] = edition;
+  j["a"] = a;
+  j["b"] = b;
+  j["differences"] = c.differences;
+  j["report"] = Utf8OfText(c.report);
+  j["changes"] = nlohmann::ordered_json::array();
+  for (const SlotChange& s : c.changes) {
+    nlohmann::ordered_json change;
+    change["team"] = s.team;
+    change["slot"] = s.slot;
+    change["player_id"] = s.player_id;
+    change["fields"] = nlohmann::ordered_json::array();
+    for (const FieldDifference& d : s.fields) {
+      nlohmann::ordered_json field;
+      field["field"] = d.field;
+      field["item"] = d.item == 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(d.item);
+      field["a"] = ValueJson(d, d.a);
+      field["b"] = ValueJson(d, d.b);
+      change["fields"].push_back(std::move(field));
+    }
+    j["changes"].push_back(std::move(change));
+  }
+  j["warnings"] = nlohmann::ordered_json::array();
+  for (const std::u16string& w : c.warnings) j["warnings"].push_back(Utf8OfText(w));
+  return j;
+}
+
+// A is opened as the editor opens a file, B as the editor's comparison loads it.
+int Compare(const Common& c, const std::string& a, const std::string& b, bool json) {
+  CrypterLibrary lib;
+  EditorState st;
+  if (const int r = BindOrReport(c, lib); r != kOk) return r;
+  st.crypter = &lib;
+  if (auto e = OpenEditFile(st, a, c.edition)) return ReportFile("A", a, *e);
+  const std::variant<Comparison, LoadError> result = CompareEditFiles(st, b);
+  if (const LoadError* e = std::get_if<LoadError>(&result)) return ReportFile("B", b, *e);
+  const Comparison& comparison = std::get<Comparison>(result);
+  BinaryStdout();
+  if (json) {
+    std::cout << ComparisonJson(c.edition, a, b, comparison).dump(1, ' ', false,
+                                                                   nlohmann::ordered_json::error_handler_t::replace)
+              << '\n';
+  } else {
+    std::string text;
+    for (const char ch : Utf8OfText(comparison.report)) {
+      if (ch != '\r') text += ch;
+    }
+    if (text.empty() || text.back() != '\n') text += '\n';
+    std::cout << text;
+  }
+  std::cout.flush();
+  if (!std::cout.good()) return kFailed;
+  return comparison.differences ? kDifferent : kOk;
+}
+
+int Rosters(const Common& c, const std::string& file, const std::string& out) {
+  CrypterLibrary lib;
+  EditorState st;
+  if (const int r = Open(c, lib, st, file); r != kOk) return r;
+  const std::string bytes = ExportRosters(st.edition, st.players, st.teams);
+  if (out == "-") {
+    BinaryStdout();
+    std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).flush();
+    return std::cout.good() ? kOk : kFailed;
+  }
+  return WriteOut(out, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
+
 int Main(int argc, char** argv) {
   CLI::App app{"zemedit: open, inspect, convert and save PES16-PES21 EDIT files"};
   app.require_subcommand(1);
@@ -247,6 +344,19 @@ int Main(int argc, char** argv) {
       ->check(CLI::NonNegativeNumber);
   sample->add_option("--teams", teams, "number of teams")->check(CLI::NonNegativeNumber);
   sample->add_option("--seed", seed, "seed of the random choices");
+  std::string second;
+  bool json = false;
+  CLI::App* compare = app.add_subcommand(
+      "compare", "compare A with B of the same edition, as the editor's comparison reports it (exit 3: differences)");
+  add_common(compare);
+  compare->add_option("A", file, "EDIT file, as the open file")->required();
+  compare->add_option("B", second, "EDIT file to compare it with")->required();
+  compare->add_flag("--json", json, "the report and its differences as JSON");
+  CLI::App* rosters = app.add_subcommand("rosters", "write every roster as the editor's EDIT.tsv");
+  add_common(rosters);
+  rosters->add_option("FILE", file, "EDIT file")->required();
+  std::string roster_out(kRosterFileName);
+  rosters->add_option("--out", roster_out, "file to write, - for standard output (default: EDIT.tsv)");
 
   try {
     app.parse(argc, argv);
@@ -260,6 +370,8 @@ int Main(int argc, char** argv) {
   if (*encrypt) return Encrypt(common, in, out);
   if (*resave) return Resave(common, file, out, all);
   if (*sample) return Sample(common, out, players, teams, seed);
+  if (*compare) return Compare(common, file, second, json);
+  if (*rosters) return Rosters(common, file, roster_out);
   return kUsage;
 }
 

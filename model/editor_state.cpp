@@ -14,6 +14,7 @@ void ReleaseFile(EditorState& st) {
   st.currentRow = 0;
   st.selectedTeam = -1;
   st.collectPending = false;
+  ++st.releases;
 }
 
 }  // namespace zem

@@ -22,6 +22,9 @@ struct EditorState {
   std::vector<PlayerRecord> players;  // one per player entry, in file order
   std::vector<TeamRecord> teams;      // one per team entry, in file order
   bool backupPending = true;  // the next save over an existing file backs it up first
+  // Rises with every ReleaseFile (and so with every open): a file that is open
+  // is the one seen earlier exactly while the count is the same.
+  uint32_t releases = 0;
 
   // Navigation of the team combo and the player list (the window maintains these).
   std::vector<int32_t> rowToPlayer;  // list row -> index into players
@@ -46,7 +49,7 @@ inline int32_t TeamCount(const EditorState& st) { return static_cast<int32_t>(st
 // Ends the open file: destroys the descriptor with the family that made it,
 // frees the records and the navigation arrays, and resets currentRow,
 // selectedTeam and collectPending so that nothing of the old file survives
-// into the next. Options, edition and backupPending stay.
+// into the next. Options, edition and backupPending stay; `releases` rises.
 void ReleaseFile(EditorState& st);
 
 }  // namespace zem

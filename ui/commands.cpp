@@ -11,6 +11,7 @@
 #include "resources/resource.h"
 #include "ui/ids.h"
 #include "ui/page_adjustments.h"
+#include "ui/report_commands.h"
 #include "ui/view_binding.h"
 #include "ui/window_state.h"
 #include "views/player_view.h"
@@ -172,7 +173,7 @@ void CheckCurrentTeam(App& app) {
 
 void CommitForFileTool(App& app) {
   if (!FileIsOpen(app.state)) return;
-  CommitView(app);  // the team selection and the comparison read the records
+  CommitView(app);  // the team selection reads the records
 }
 
 // Ctrl+Shift+H: the appearance controls that only some editions have.
@@ -273,13 +274,13 @@ void OnCommand(App& app, int id, int code) {
     case IDM_SET_EDITED_FLAG:
     case IDM_SET_FPC_INVISIBLE:
     case IDM_REMOVE_FPC_INVISIBLE:
-    case IDM_OUTPUT_ROSTERS:
     case IDM_FIX_DATABASE: return;
+    case IDM_OUTPUT_ROSTERS: OutputRostersCommand(app); return;
     case IDM_SAVE_SQUAD: TeamCommand(app, L"Please select a team to be saved."); return;
     case IDM_LOAD_SQUAD: TeamCommand(app, L"Please select a team to overwrite."); return;
     case IDM_CHECK_CURRENT_TEAM: CheckCurrentTeam(app); return;
-    case IDM_CHECK_SELECTED_TEAMS:
-    case IDM_COMPARE_EDITS: CommitForFileTool(app); return;
+    case IDM_CHECK_SELECTED_TEAMS: CommitForFileTool(app); return;
+    case IDM_COMPARE_EDITS: CompareEditsCommand(app); return;
     case kIdTeamCombo:
       if (code == CBN_SELCHANGE) TeamComboChanged(app);
       return;

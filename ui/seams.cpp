@@ -12,6 +12,9 @@ bool SaveFileDialog(OPENFILENAMEW& request) { return GetSaveFileNameW(&request) 
 int ShowMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
   return MessageBoxW(owner, text, caption, type);
 }
+INT_PTR RunModalDialog(HWND owner, int templateId, DLGPROC procedure, LPARAM param) {
+  return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), owner, procedure, param);
+}
 bool ChooseColour(CHOOSECOLORW& request) { return ChooseColorW(&request) != FALSE; }
 bool PlaySoundFile(const wchar_t* path) {
   return PlaySoundW(path, nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT) != FALSE;
@@ -21,7 +24,7 @@ bool PlaySoundFile(const wchar_t* path) {
 
 UiSeams Win32Seams() {
   return {OpenFileDialog, SaveFileDialog, ShowMessageBox, ChooseColour, PlaySoundFile, BindCrypterAtStartup,
-          ReleaseCrypterAtClose};
+          ReleaseCrypterAtClose, RunModalDialog};
 }
 
 }  // namespace zem

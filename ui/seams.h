@@ -29,10 +29,13 @@ struct UiSeams {
   std::optional<std::string> (*bindCrypter)(App& app);
   // Unloads what bindCrypter loaded; called when the main window closes.
   void (*releaseCrypter)(App& app);
+  // A modal dialog from a template of the program's resources, run to its
+  // end; returns the value it ended with (DialogBoxParamW).
+  INT_PTR (*modalDialog)(HWND owner, int templateId, DLGPROC procedure, LPARAM param);
 };
 
-// The seams of the real program: common dialogs, MessageBoxW, PlaySoundW and
-// the crypter binding of crypter_startup.cpp.
+// The seams of the real program: common dialogs, DialogBoxParamW, MessageBoxW,
+// PlaySoundW and the crypter binding of crypter_startup.cpp.
 UiSeams Win32Seams();
 
 }  // namespace zem

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# zemedit's contract: exit status 0 / 1 (with a failure code) / 2, and for
-# every edition sample -> resave (with and without --all) -> decrypt gives the
-# sample's decrypted bytes.
+# zemedit's contract: exit status 0 / 1 (with a failure code) / 2 (/ 3 for a
+# comparison with differences), and for every edition sample -> resave (with
+# and without --all) -> decrypt gives the sample's decrypted bytes.
 set -u
 zemedit=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/zemedit-test.XXXXXX")
@@ -50,6 +50,92 @@ assert any(not q["listed"] for q in d["players"]), "a sample has unlisted player
 PY
   fi
 done
+
+# compare and rosters on every edition: a file against itself, against a copy
+# whose records the core changed, against another edition's file.
+change_records=${ZEM_CHANGE_RECORDS:?the test needs the change_records helper}
+for e in 16 17 18 19 20 21; do
+  other=$((e == 21 ? 16 : e + 1))
+  expect 0 "compare $e with itself" -- "$zemedit" compare --edition "$e" "s$e" "s$e"
+  [ "$(cat out.txt)" = "No changes found!" ] || fail "compare $e with itself: $(head -c 200 out.txt)"
+  "$change_records" "$ZEM_CRYPTER" "$e" "s$e" "changed$e" || fail "change_records $e"
+  expect 3 "compare $e with a changed copy" -- "$zemedit" compare --edition "$e" "s$e" "changed$e"
+  cp out.txt "compare$e.txt"
+  expect 3 "compare $e --json" -- "$zemedit" compare --edition "$e" "s$e" "changed$e" --json
+  cp out.txt "compare$e.json"
+  expect 0 "compare $e --json with itself" -- "$zemedit" compare --edition "$e" "s$e" "s$e" --json
+  cp out.txt "same$e.json"
+  expect 0 "dump for compare $e" -- "$zemedit" dump --edition "$e" "s$e"
+  cp out.txt "dump$e.json"
+  expect 1 "compare $e with a PES$other file" -- "$zemedit" compare --edition "$e" "s$e" "s$other"
+  grep -q "file B (s$other): failure code 6" err.txt || fail "compare $e with PES$other: $(cat err.txt)"
+  expect 1 "compare $e, A missing" -- "$zemedit" compare --edition "$e" no-such-file "s$e"
+  grep -q "file A (no-such-file): failure code 1" err.txt || fail "compare $e, A missing: $(cat err.txt)"
+
+  expect 0 "rosters $e" -- "$zemedit" rosters --edition "$e" "s$e" --out "r$e.tsv"
+  expect 0 "rosters $e twice" -- "$zemedit" rosters --edition "$e" "s$e" --out "r$e.tsv"
+  expect 0 "rosters $e to stdout" -- "$zemedit" rosters --edition "$e" "s$e" --out -
+  cmp -s out.txt "r$e.tsv" || fail "rosters $e: standard output differs from the file"
+  rm -f EDIT.tsv
+  expect 0 "rosters $e to EDIT.tsv" -- "$zemedit" rosters --edition "$e" "changed$e"
+  [ -s EDIT.tsv ] || fail "rosters $e: no EDIT.tsv in the working folder"
+  if command -v python3 >/dev/null; then
+    python3 - "$e" <<'PY' || fail "compare/rosters $e: the output does not hold what it should"
+import json, sys
+e = sys.argv[1]
+dump = json.load(open(f"dump{e}.json", encoding="utf-8"))
+teams, players = dump["teams"], dump["players"]
+first = {}
+for p in players:
+    first.setdefault(p["player_id"], p)
+pid = lambda t, s: teams[t]["player_ids"][s]
+
+# The changed copy: team 0 slot 2's dribbling, team 1 slot 0's name, team 2 one player fewer.
+j = json.load(open(f"compare{e}.json", encoding="utf-8"))
+assert j["edition"] == int(e) and j["a"] == f"s{e}" and j["b"] == f"changed{e}" and j["differences"] is True
+n = teams[2]["player_count"]
+assert j["warnings"] == [f"WARNING: Size of squad differs, A: {n}, B: {n - 1}"], j["warnings"]
+changes = [(c["team"], c["slot"], c["player_id"], [(f["field"], f["item"], f["a"], f["b"]) for f in c["fields"]])
+           for c in j["changes"]]
+assert changes == [
+    (0, 2, pid(0, 2), [("drib", None, first[pid(0, 2)]["drib"], 1)]),
+    (1, 0, pid(1, 0), [("name", None, first[pid(1, 0)]["name"], "Zmieniony Ńame")]),
+], changes
+text = open(f"compare{e}.txt", encoding="utf-8", newline="").read()
+assert "\r" not in text and text == j["report"].replace("\r\n", "\n"), "text and JSON reports differ"
+assert text.startswith(f"Changes for {teams[0]['name']}:\n    Player 3 (PID {pid(0, 2)})\n\tdrib: "), text[:200]
+same = json.load(open(f"same{e}.json", encoding="utf-8"))
+assert same["differences"] is False and same["report"] == "No changes found!" and same["changes"] == []
+
+# The roster: a BOM, CR LF lines, each team's name, its resolved slots, an empty line.
+raw = open(f"r{e}.tsv", "rb").read()
+assert raw.startswith(b"\xef\xbb\xbf") and raw.endswith(b"\r\n")
+lines = raw[3:].decode("utf-8").split("\r\n")[:-1]
+assert all("\n" not in l and "\r" not in l for l in lines)
+expected_lines = sum(2 + sum(1 for i in t["player_ids"] if i and i in first) for t in teams)
+assert len(lines) == expected_lines, (len(lines), expected_lines)
+at = 0
+for t in teams:
+    assert lines[at] == t["name"], (lines[at], t["name"])
+    at += 1
+    for s, i in enumerate(t["player_ids"]):
+        if not i or i not in first:
+            continue
+        f = lines[at].split("\t")
+        p = first[i]
+        assert f[0] == str(t["shirt_numbers"][s]) and f[1] == p["name"], f
+        assert f[3] == str(p["finish"]) and f[5] == str(p["height"]), f
+        assert f[4] == ("(C)" if s == t["captain"] else ""), f
+        at += 1
+    assert lines[at] == "", lines[at]
+    at += 1
+changed = open("EDIT.tsv", "rb").read()[3:].decode("utf-8")
+assert "\tZmieniony Ńame\t" in changed
+PY
+  fi
+done
+expect 1 "rosters into a missing folder" -- "$zemedit" rosters --edition 21 s21 --out no/such/folder/r.tsv
+expect 2 "compare without B" -- "$zemedit" compare --edition 21 s21
 
 # Broken input: exit status 1 with a code, never a crash.
 expect 1 "wrong edition's key" -- "$zemedit" info --edition 20 s21

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "resources/resource.h"
 #include "ui/shell.h"
 
 namespace zem::test {
@@ -19,7 +20,14 @@ bool Answer(OPENFILENAMEW& request, std::vector<std::wstring>& answers, std::vec
   request.lpstrFile[path.size()] = L'\0';
   return true;
 }
-bool ScriptedOpen(OPENFILENAMEW& request) { return Answer(request, g_script.openAnswers, g_script.openRequests); }
+bool ScriptedOpen(OPENFILENAMEW& request) {
+  if (g_script.whileOpenDialog) {
+    auto during = std::move(g_script.whileOpenDialog);
+    g_script.whileOpenDialog = nullptr;
+    during();
+  }
+  return Answer(request, g_script.openAnswers, g_script.openRequests);
+}
 bool ScriptedSave(OPENFILENAMEW& request) { return Answer(request, g_script.saveAnswers, g_script.saveRequests); }
 int ScriptedMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
   g_script.messages.push_back({owner, text ? text : L"", caption ? caption : L"", type, EditorWindowExists()});
@@ -45,6 +53,36 @@ std::optional<std::string> ScriptedBind(App&) {
 }
 void ScriptedRelease(App&) { ++g_script.releases; }
 
+// The real dialog, run modally; its procedure sees every message first.
+DLGPROC g_dialogProcedure = nullptr;
+INT_PTR CALLBACK WatchedDialog(HWND dialog, UINT message, WPARAM wp, LPARAM lp) {
+  if (message == WM_COMMAND && !g_script.modalDialogs.empty()) {
+    if (LOWORD(wp) == IDCANCEL) g_script.modalDialogs.back().escapeReached = true;
+    if (LOWORD(wp) == g_script.press) g_script.modalDialogs.back().pressed = true;
+  }
+  const INT_PTR handled = g_dialogProcedure(dialog, message, wp, lp);
+  if (message == WM_INITDIALOG) {
+    ModalDialogRun& run = g_script.modalDialogs.back();
+    run.caption = TextOf(dialog);
+    wchar_t text[1 << 16] = {};
+    GetDlgItemTextW(dialog, IDC_RESULT_TEXT, text, static_cast<int>(std::size(text)));
+    run.resultText = text;
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(g_script.press, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, g_script.press)));
+  }
+  return handled;
+}
+INT_PTR ScriptedModalDialog(HWND owner, int templateId, DLGPROC procedure, LPARAM param) {
+  g_script.modalDialogs.push_back({owner, templateId, L"", L"", false, false, 0});
+  g_dialogProcedure = procedure;
+  const INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), owner,
+                                         WatchedDialog, param);
+  ModalDialogRun& run = g_script.modalDialogs.back();
+  run.result = result;
+  return result;
+}
+
 void RecordShortcut(App&, UINT key) { g_script.shortcutKeys.push_back(key); }
 void RecordTrim(App&) { ++g_script.trims; }
 void RecordRandomize(App&) { ++g_script.randomizes; }
@@ -66,7 +104,8 @@ Script& TheScript() { return g_script; }
 void ResetScript() { g_script = Script{}; }
 
 UiSeams ScriptedSeams() {
-  return {ScriptedOpen, ScriptedSave, ScriptedMessageBox, ScriptedColour, ScriptedSound, ScriptedBind, ScriptedRelease};
+  return {ScriptedOpen,  ScriptedSave, ScriptedMessageBox, ScriptedColour, ScriptedSound, ScriptedBind, ScriptedRelease,
+          ScriptedModalDialog};
 }
 
 BehaviourActions RecordingActions() {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,18 @@ struct DialogRequest {
   DWORD flags;
 };
 
+// A modal dialog as the program ran it. The scripted seam runs the real
+// dialog: once it is initialised, it is sent Esc and then a click on `press`.
+struct ModalDialogRun {
+  HWND owner;
+  int templateId;
+  std::wstring caption;
+  std::wstring resultText;  // control 2001 after initialisation
+  bool escapeReached;       // the Esc reached the dialog (not when it ended while initialising)
+  bool pressed;             // the click on `press` reached the dialog
+  INT_PTR result;
+};
+
 // What the scripted seams answer and what they and the recording actions saw.
 struct Script {
   // The paths the open and save dialogs confirm, first one first; an empty
@@ -39,6 +52,11 @@ struct Script {
   std::vector<std::wstring> saveAnswers;
   std::vector<DialogRequest> openRequests;
   std::vector<DialogRequest> saveRequests;
+  // Runs while the open dialog is up, before it answers (what a user might do
+  // in the window meanwhile).
+  std::function<void()> whileOpenDialog;
+  int press = IDOK;  // the button the scripted modal dialog clicks
+  std::vector<ModalDialogRun> modalDialogs;
   // The colour the colour dialog confirms; none cancels.
   std::optional<COLORREF> colourAnswer;
   std::vector<COLORREF> colourRequests;  // the initial colour of each request
