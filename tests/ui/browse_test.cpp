@@ -266,6 +266,21 @@ TEST_F(Browsing, ATeamRenameRenamesItsComboEntryAndKeepsTheSelection) {
 
 // Opening a file as another edition fails with the code in the message;
 // list and combo are emptied and every command that needs a file is inert.
+// With "ALL" chosen, renaming the shown player's team renames that team's
+// entry and leaves "ALL" chosen.
+TEST_F(Browsing, ARenameUnderAllRenamesTheTeamsEntryAndKeepsAllChosen) {
+  Load(21, WriteSample(21, "all.bin"));
+  ASSERT_EQ(SendMessageW(Combo(), CB_GETCURSEL, 0, 0), 0);
+  const int32_t team = PlayerOfRow(0).team_index;
+  ASSERT_GE(team, 0);
+  const int position = ComboPositionOf(team);
+  ASSERT_GT(position, 0);
+  Type(Page::Main, kIdTeamName, L"Renamed Rovers");
+  ClickRow(1);
+  EXPECT_EQ(ComboText(position), L"Renamed Rovers");
+  EXPECT_EQ(SendMessageW(Combo(), CB_GETCURSEL, 0, 0), 0);
+}
+
 TEST_F(Browsing, AFailedOpenShowsItsCodeAndEmptiesListAndCombo) {
   Load(21, WriteSample(21, "good.bin"));
   ASSERT_GT(Rows(), 0);
