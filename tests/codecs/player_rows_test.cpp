@@ -284,10 +284,14 @@ class PlayerRows : public ::testing::TestWithParam<Statement> {
   }
 };
 
-std::vector<uint32_t> FieldValues(const PlayerRecord& r) {
-  std::vector<uint32_t> v;
-  for (int i = 0; i < kPlayerFieldCount; ++i) v.push_back(GetField(r, static_cast<PlayerField>(i)));
-  return v;
+// The fields other than `except` whose values differ, by name and element.
+std::string OtherFieldsThatDiffer(const PlayerRecord& a, const PlayerRecord& b, PlayerField except) {
+  std::string out;
+  for (int i = 0; i < kPlayerFieldCount; ++i) {
+    const auto f = static_cast<PlayerField>(i);
+    if (f != except && GetField(a, f) != GetField(b, f)) out += std::string(" ") + FieldName(f) + "#" + std::to_string(i);
+  }
+  return out;
 }
 
 // The statement names each row of the table once, and nothing else; its runs
@@ -320,7 +324,6 @@ TEST_P(PlayerRows, EachFieldAloneDecodesIntoItselfAndWritesOnlyItsBits) {
   const Background backgrounds[] = {{"empty entry", Bytes(L().entry_size, 0), false}, {"full entry", Full(), true}};
   for (const Background& bg : backgrounds) {
     const PlayerRecord base = Decode(bg.bytes);
-    const std::vector<uint32_t> base_values = FieldValues(base);
     for (const Row& r : GetParam().rows) {
       const std::string where = std::string(bg.name) + ": " + FieldName(r.field) + " (field " +
                                 std::to_string(int(r.field)) + ") at " + std::to_string(r.byte) + "." +
@@ -331,9 +334,7 @@ TEST_P(PlayerRows, EachFieldAloneDecodesIntoItselfAndWritesOnlyItsBits) {
 
       const PlayerRecord got = Decode(e);
       EXPECT_EQ(GetField(got, r.field), v) << where;
-      std::vector<uint32_t> others = FieldValues(got);
-      others[std::size_t(r.field)] = base_values[std::size_t(r.field)];
-      EXPECT_EQ(others, base_values) << where << ": another field took its bits";
+      EXPECT_EQ(OtherFieldsThatDiffer(got, base, r.field), "") << where << ": other fields took its bits";
       EXPECT_EQ(std::u16string(got.name), std::u16string(base.name)) << where;
       EXPECT_EQ(std::string(got.shirt_name), std::string(base.shirt_name)) << where;
 
