@@ -293,6 +293,37 @@ TEST(TeamTables, Pes16To18SquadsHold32SlotsWithOneByteShirtNumbers) {
   }
 }
 
+// player_count counts the ids of the slots the file holds: in PES16-18 the 32
+// of each entry, whatever slots 32..39 of the record held before the open,
+// for the team's own entry and for a second entry naming it.
+TEST(TeamTables, Pes16To18CountOnlyThe32SlotsOfTheFile) {
+  for (int edition : {16, 17, 18}) {
+    const int slots = EditionOf(edition).slots;
+    struct Case {
+      const char* what;
+      std::vector<uint32_t> squad_ids;
+      int32_t count;
+    };
+    const Case cases[] = {
+        {"one entry", {10, 20}, slots},
+        {"two entries", {10, 10}, 2 * slots},
+    };
+    for (const Case& c : cases) {
+      const Image im = MakeImage(edition, {10, 20}, c.squad_ids, {10, 20}, slots);
+      std::vector<TeamRecord> teams(2);
+      for (TeamRecord& t : teams) {
+        ResetTeam(t);
+        for (int s = slots; s < kSquadSlots; ++s) t.player_ids[s] = 900 + s;  // held before the open
+      }
+      ASSERT_TRUE(DecodeTeamTable(edition, im.data, im.team_at, teams));
+      ASSERT_TRUE(DecodeSquadTable(edition, im.data, im.squad_at, im.count, teams));
+      EXPECT_EQ(teams[0].player_count, c.count) << edition << " " << c.what;
+      EXPECT_EQ(teams[0].player_ids[slots - 1], 10u * 100 + slots) << edition << " " << c.what;
+      EXPECT_EQ(teams[0].player_ids[slots], 900u + slots) << edition << " " << c.what;
+    }
+  }
+}
+
 TEST(TeamTables, Pes20And21NeverWriteTheLast40BytesOfASquadEntry) {
   for (int edition : {20, 21}) {
     Image im = MakeImage(edition, {10, 20}, {20, 10}, {10, 20});

@@ -189,6 +189,30 @@ TEST_F(OwnLibrary, RefusesDamagedFilesWithoutReadingPastThem) {
   EXPECT_EQ(session.Data().data, nullptr);
 }
 
+// A file of an empty image is a header and a tag; the tag still covers the
+// header, so a changed nonce or tag byte is refused like in any other file.
+TEST_F(OwnLibrary, AnEmptyImageIsRefusedWhenItsNonceOrTagChanges) {
+  for (int edition = 16; edition <= 21; ++edition) {
+    SCOPED_TRACE("edition " + std::to_string(edition));
+    const std::vector<uint8_t> good = FileOf(edition, {});
+    ASSERT_EQ(good.size(), 40u);
+    CrypterSession session;
+    ASSERT_EQ(session.Open(lib_, edition), std::nullopt);
+    ASSERT_EQ(session.Decrypt(good), std::nullopt);
+    EXPECT_EQ(session.Data().length, std::optional<uint32_t>(0));
+    for (std::size_t at = 12; at < good.size(); ++at) {
+      std::vector<uint8_t> bad = good;
+      bad[at] ^= 0x01;
+      EXPECT_EQ(lib_.decryptWithKeyBounded(session.descriptor(), bad.data(), static_cast<uint32_t>(bad.size()),
+                                           session.key()),
+                PESX_DAMAGED)
+          << "byte " << at;
+      EXPECT_EQ(session.Decrypt(bad), CrypterFailure::NullData) << "byte " << at;
+      EXPECT_EQ(session.Data().data, nullptr) << "byte " << at;
+    }
+  }
+}
+
 // The bytes handed to decrypt may lie anywhere, even in the image that the
 // decrypt replaces.
 TEST_F(OwnLibrary, DecryptsAFileHeldInTheImageItReplaces) {

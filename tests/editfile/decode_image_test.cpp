@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "editfile/sample_file.h"
 
 namespace zem {
@@ -97,6 +99,60 @@ TEST_P(EveryEdition, CountsBeyondRoomOrDataFailWithTheirOwnCodes) {
   e = DecodeImage(l, std::span<const uint8_t>(good.data(), 40), out);
   ASSERT_TRUE(e.has_value());
   EXPECT_EQ(e->kind, LoadErrorKind::TableBeyondData);
+}
+
+// The limits themselves open: a player count of exactly the room, whose table
+// ends where the next one begins, and tables that each end exactly at the
+// next table's offset and at the end of the data. One entry more fails.
+TEST_P(EveryEdition, TablesEndingExactlyAtTheNextTableOpen) {
+  const int edition = GetParam();
+  const EditionLayout& l = *LayoutOf(edition);
+  SampleOptions options;
+  options.edition = edition;
+  options.teams = 2;
+  std::vector<uint8_t> image = BuildDecryptedImage(edition, MakeSampleRecords(options));
+  ASSERT_FALSE(image.empty());
+  // The room is what lies between the player table and the table after it.
+  const TableSpec& after_players = l.appearance.offset ? l.appearance : l.teams;
+  ASSERT_EQ(l.players.offset + uint64_t{l.player_room} * l.players.entry_size, after_players.offset);
+  if (l.appearance.offset) {
+    ASSERT_EQ(l.appearance.offset + uint64_t{l.player_room} * l.appearance.entry_size, l.teams.offset);
+  }
+  Put16(image, l.player_count_offset, l.player_room);
+  DecodedDatabase out;
+  auto e = DecodeImage(l, image, out);
+  EXPECT_FALSE(e.has_value()) << e->detail;
+  EXPECT_EQ(out.players.size(), l.player_room);
+
+  // The edition's own tables leave gaps after the team and squad tables; with
+  // the tables moved together, `teams` entries fill each of them exactly.
+  const uint32_t teams = 3;
+  EditionLayout packed = l;
+  packed.squads.offset = l.teams.offset + teams * l.teams.entry_size;
+  packed.tactics.offset = packed.squads.offset + teams * l.squads.entry_size;
+  const std::size_t end = packed.tactics.offset + teams * l.tactics.entry_size;
+  struct Case {
+    const char* what;
+    uint32_t team_count;
+    std::size_t size;
+    std::optional<LoadErrorKind> kind;
+  };
+  const Case cases[] = {
+      {"every table full to the next", teams, end, std::nullopt},
+      {"one team more", teams + 1, end + l.tactics.entry_size, LoadErrorKind::TableBeyondNext},
+      {"the data one byte short", teams, end - 1, LoadErrorKind::TableBeyondData},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> data(c.size, 0);
+    Put16(data, l.team_count_offset, c.team_count);
+    e = DecodeImage(packed, data, out);
+    ASSERT_EQ(e.has_value(), c.kind.has_value()) << c.what << ": " << (e ? e->detail : "opened");
+    if (c.kind) {
+      EXPECT_EQ(e->kind, *c.kind) << c.what;
+    } else {
+      EXPECT_EQ(out.teams.size(), teams) << c.what;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, EveryEdition, ::testing::Range(16, 22),

@@ -45,6 +45,21 @@ TEST(ReadWholeFile, ReadsAFileAndRefusesWhatIsNotOne) {
   EXPECT_TRUE(out.empty());
 }
 
+// A file of exactly the limit is read; one byte over it is refused.
+TEST(ReadWholeFile, TheLimitItselfIsReadAndOneByteMoreIsTooLarge) {
+  TempFolder t;
+  Put(t.path / "six", "abcdef");
+  struct Case {
+    uint64_t limit;
+    FileIoError result;
+  };
+  for (const Case& c : {Case{7, FileIoError::None}, Case{6, FileIoError::None}, Case{5, FileIoError::TooLarge}}) {
+    std::vector<uint8_t> out;
+    EXPECT_EQ(ReadWholeFile(t.path / "six", c.limit, out), c.result) << c.limit;
+    EXPECT_EQ(out.size(), c.result == FileIoError::None ? 6u : 0u) << c.limit;
+  }
+}
+
 TEST(WriteFileReplacing, CreatesOrReplacesAndLeavesNoTemporaryFile) {
   TempFolder t;
   const fs::path target = t.path / "EDIT00000000";
@@ -73,6 +88,18 @@ TEST(WriteFileReplacing, AFailedReplaceKeepsTheTargetAndRemovesTheTemporaryFile)
   Put(target / "inside", "keep");
   EXPECT_EQ(WriteFileReplacing(target, Bytes("data")), FileIoError::ReplaceFailed);
   EXPECT_EQ(Get(target / "inside"), "keep");
+  EXPECT_EQ(EntriesIn(t.path), 1u);
+}
+
+// Everything before the rename succeeds; the rename cannot put a file where an
+// empty folder is. The folder stays, the temporary file goes, the failure is told.
+TEST(WriteFileReplacing, AFailedRenameOverAnEmptyFolderKeepsItAndRemovesTheTemporaryFile) {
+  TempFolder t;
+  const fs::path target = t.path / "EDIT";
+  fs::create_directory(target);
+  EXPECT_EQ(WriteFileReplacing(target, Bytes("new content")), FileIoError::ReplaceFailed);
+  EXPECT_TRUE(fs::is_directory(target));
+  EXPECT_TRUE(fs::is_empty(target));
   EXPECT_EQ(EntriesIn(t.path), 1u);
 }
 

@@ -225,6 +225,47 @@ TEST(SaveEditFile, AVanishedFolderFailsAndNothingIsWritten) {
   EXPECT_EQ(none->kind, LoadErrorKind::NoFileOpen);
 }
 
+// The rename is the last step: the temporary file is complete when it fails.
+// An empty folder at the target cannot be replaced by a file; it stays, the
+// temporary file goes and the save reports the failure.
+TEST(SaveEditFile, AFailedRenameLeavesTheTargetAndNoTemporaryFile) {
+  TempFolder dir;
+  EditorState st;
+  st.crypter = &Library();
+  const fs::path source = dir.path / "source" / "EDIT";
+  fs::create_directory(source.parent_path());
+  Write(source, SampleFile(17, SampleImage(17)));
+  ASSERT_FALSE(OpenEditFile(st, source, 17).has_value());
+  st.players[0].changed = 1;
+
+  const fs::path target = dir.path / "EDIT";
+  fs::create_directory(target);
+  const auto e = SaveEditFile(st, target);
+  ASSERT_TRUE(e.has_value());
+  EXPECT_EQ(e->kind, LoadErrorKind::WriteFailed) << e->detail;
+  EXPECT_TRUE(fs::is_directory(target));
+  EXPECT_TRUE(fs::is_empty(target));
+  std::vector<fs::path> left;
+  for (const auto& entry : fs::directory_iterator(dir.path)) left.push_back(entry.path().filename());
+  EXPECT_EQ(left.size(), 2u) << "a temporary file was left beside the target";
+  EXPECT_TRUE(FileIsOpen(st));
+}
+
+// The largest file the open reads is kMaxEditFileSize bytes; one byte more is
+// refused as too large before it is read (a sparse file, nothing is written).
+TEST(OpenEditFile, AFileOneByteOverTheLimitIsTooLarge) {
+  TempFolder dir;
+  EditorState st;
+  st.crypter = &Library();
+  const fs::path big = dir.path / "EDIT";
+  std::ofstream(big, std::ios::binary).close();
+  fs::resize_file(big, kMaxEditFileSize + 1);
+  const auto e = OpenEditFile(st, big, 20);
+  ASSERT_TRUE(e.has_value());
+  EXPECT_EQ(e->kind, LoadErrorKind::FileTooLarge) << e->detail;
+  EXPECT_FALSE(FileIsOpen(st));
+}
+
 #ifdef __linux__
 TEST(SaveWithBackup, AReadOnlyFolderLeavesTheOldFileByteIdentical) {
   TempFolder dir;
@@ -247,6 +288,36 @@ TEST(SaveWithBackup, AReadOnlyFolderLeavesTheOldFileByteIdentical) {
   EXPECT_FALSE(fs::exists(BackupPathOf(folder / "EDIT")));
 }
 #endif
+
+// Without a length from the library the open checks the player count against
+// the room itself: exactly the room opens, one more does not.
+TEST(OpenEditFile, APlayerCountOfExactlyTheRoomOpensThroughALibraryThatReportsNoLength) {
+  CrypterLibrary foreign;
+  ASSERT_FALSE(BindCrypter(fs::absolute(ZEM_FOREIGN_CRYPTER), foreign).has_value());
+  TempFolder dir;
+  const EditionLayout& l = *LayoutOf(20);
+  for (const uint32_t players : {l.player_room, l.player_room + 1}) {
+    std::vector<uint8_t> image = SampleImage(20);
+    image[l.player_count_offset] = static_cast<uint8_t>(players);
+    image[l.player_count_offset + 1] = static_cast<uint8_t>(players >> 8);
+    std::vector<uint8_t> file(5 + image.size());
+    for (int b = 0; b < 4; ++b) file[b] = static_cast<uint8_t>(image.size() >> (8 * b));
+    for (std::size_t i = 0; i < image.size(); ++i) file[5 + i] = image[i] ^ 0x5A;
+    Write(dir.path / "EDIT", file);
+    EditorState st;
+    st.crypter = &foreign;
+    const auto e = OpenEditFile(st, dir.path / "EDIT", 20);
+    if (players == l.player_room) {
+      EXPECT_FALSE(e.has_value()) << e->detail;
+      EXPECT_EQ(st.players.size(), l.player_room);
+    } else {
+      ASSERT_TRUE(e.has_value());
+      EXPECT_EQ(e->kind, LoadErrorKind::CountBeyondRoom) << e->detail;
+    }
+    ReleaseFile(st);
+  }
+  UnbindCrypter(foreign);
+}
 
 // A user's library that tells no lengths: the open bounds the tables by what
 // the layout needs, and a save still round-trips.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "editfile/crypter_binding.h"
+#include "editfile/edition_layout.h"
 #include "editfile/open_save.h"
 #include "editfile/sample_file.h"
 #include "harness.h"
@@ -265,6 +266,21 @@ TEST_F(Browsing, ATeamRenameRenamesItsComboEntryAndKeepsTheSelection) {
 
 // Opening a file as another edition fails with the code in the message;
 // list and combo are emptied and every command that needs a file is inert.
+// With "ALL" chosen, renaming the shown player's team renames that team's
+// entry and leaves "ALL" chosen.
+TEST_F(Browsing, ARenameUnderAllRenamesTheTeamsEntryAndKeepsAllChosen) {
+  Load(21, WriteSample(21, "all.bin"));
+  ASSERT_EQ(SendMessageW(Combo(), CB_GETCURSEL, 0, 0), 0);
+  const int32_t team = PlayerOfRow(0).team_index;
+  ASSERT_GE(team, 0);
+  const int position = ComboPositionOf(team);
+  ASSERT_GT(position, 0);
+  Type(Page::Main, kIdTeamName, L"Renamed Rovers");
+  ClickRow(1);
+  EXPECT_EQ(ComboText(position), L"Renamed Rovers");
+  EXPECT_EQ(SendMessageW(Combo(), CB_GETCURSEL, 0, 0), 0);
+}
+
 TEST_F(Browsing, AFailedOpenShowsItsCodeAndEmptiesListAndCombo) {
   Load(21, WriteSample(21, "good.bin"));
   ASSERT_GT(Rows(), 0);
@@ -377,6 +393,125 @@ TEST_F(Browsing, SwatchesPaintTheColourOfTheirEdits) {
   ASSERT_NE(GetObjectW(SwatchBrush(app, kIdColour2Swatch, dc), sizeof brush, &brush), 0);
   EXPECT_EQ(brush.lbColor, RGB(255, 40, 255));
   ReleaseDC(main, dc);
+}
+
+// Each colour edit repaints the swatch of its own colour and not the other:
+// red, green and blue of colour 1, then of colour 2.
+TEST_F(Browsing, AColourEditRepaintsTheSwatchOfItsOwnColour) {
+  ShowSelectedPage(app, false);
+  SendMessageW(GetDlgItem(main, kIdTabControl), TCM_SETCURSEL, 2, 0);
+  ShowSelectedPage(app, true);
+  Pump(main);
+  HWND one = Control(Page::Team, kIdColour1Swatch);
+  HWND two = Control(Page::Team, kIdColour2Swatch);
+  ASSERT_TRUE(IsWindowVisible(one) && IsWindowVisible(two));
+  for (int edit = kIdFirstColourEdit; edit <= kIdLastColourEdit; edit += 2) {
+    const bool first = edit < kIdFirstColourEdit + 6;
+    ValidateRect(one, nullptr);
+    ValidateRect(two, nullptr);
+    TeamColorEdited(app, edit);
+    EXPECT_EQ(GetUpdateRect(one, nullptr, FALSE) != 0, first) << edit;
+    EXPECT_EQ(GetUpdateRect(two, nullptr, FALSE) != 0, !first) << edit;
+  }
+}
+
+// A file that decrypted but whose tables do not fit is refused with its code,
+// and the pages still take its edition's adjustments, whichever check failed.
+TEST_F(Browsing, AFileWhoseTablesDoNotFitStillAdjustsThePagesToItsEdition) {
+  const int edition = 20;
+  const EditionLayout& l = *LayoutOf(edition);
+  const int teams = 8;
+  struct Case {
+    const char* what;
+    uint32_t at;
+    uint32_t count;
+    LoadErrorKind kind;
+  };
+  const Case cases[] = {
+      {"players beyond the room", l.player_count_offset, l.player_room + 1, LoadErrorKind::CountBeyondRoom},
+      {"teams into the squad table", l.team_count_offset, (l.squads.offset - l.teams.offset) / l.teams.entry_size + 1,
+       LoadErrorKind::TableBeyondNext},
+      {"tactics beyond the data", l.team_count_offset, teams + 1, LoadErrorKind::TableBeyondData},
+  };
+  const fs::path older = WriteSample(16, "older.bin");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load(16, older);  // the pages as PES16 has them
+    ASSERT_FALSE(IsWindowEnabled(GetDlgItem(app.window.statsPage, l.pages.last_enabled_skill_id)));
+    std::vector<uint8_t> image = BuildDecryptedImage(edition, Sample(edition, teams));
+    image[c.at] = static_cast<uint8_t>(c.count);
+    image[c.at + 1] = static_cast<uint8_t>(c.count >> 8);
+    const CrypterResult<std::vector<uint8_t>> file = EncryptImage(app.crypter, edition, image);
+    ASSERT_TRUE(file.ok());
+    const fs::path path = folder / "tables.bin";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.value.data()),
+                                                static_cast<std::streamsize>(file.value.size()));
+    TheScript().messages.clear();
+    Load(edition, path);
+    EXPECT_FALSE(FileIsOpen(app.state));
+    ASSERT_EQ(TheScript().messages.size(), 1u);
+    EXPECT_EQ(TheScript().messages[0].text.rfind(
+                  L"File loading failed with code " + std::to_wstring(static_cast<int>(c.kind)) + L".", 0),
+              0u)
+        << TheScript().messages[0].text;
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(app.window.statsPage, l.pages.last_enabled_skill_id)));
+    EXPECT_EQ(TextOf(GetDlgItem(app.window.statsPage, kIdAttackingLabel)), l.pages.stat_labels[0]);
+  }
+}
+
+// A change of a row that was selected already and stays so (its focus) is not
+// a row becoming selected: the shown player stays.
+TEST_F(Browsing, ARowThatStaysSelectedSwitchesNothing) {
+  Load(21, WriteSample(21, "stays.bin"));
+  ASSERT_GT(Rows(), 3);
+  ASSERT_EQ(app.state.currentRow, 0);
+  const auto notify = [&](int row, UINT before, UINT after) {
+    NMLISTVIEW change{};
+    change.hdr.hwndFrom = List();
+    change.hdr.idFrom = kIdPlayerList;
+    change.hdr.code = LVN_ITEMCHANGED;
+    change.iItem = row;
+    change.uChanged = LVIF_STATE;
+    change.uOldState = before;
+    change.uNewState = after;
+    SendMessageW(main, WM_NOTIFY, kIdPlayerList, reinterpret_cast<LPARAM>(&change));
+    Pump(main);
+  };
+  notify(2, LVIS_SELECTED, LVIS_SELECTED | LVIS_FOCUSED);
+  EXPECT_EQ(app.state.currentRow, 0);
+  notify(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_FOCUSED);
+  EXPECT_EQ(app.state.currentRow, 0);
+  notify(2, 0, LVIS_SELECTED | LVIS_FOCUSED);  // becoming selected: shown
+  EXPECT_EQ(app.state.currentRow, 2);
+}
+
+// The two failures of a save say which step failed, with its code: the backup
+// (the save went on) and the save itself (the file is as it was).
+TEST_F(Browsing, ASavesFailureMessagesNameTheStepAndItsCode) {
+  const fs::path path = WriteSample(21, "steps.bin");
+  fs::create_directories(fs::path(path.wstring() + L".BACKUP") / "in the way");
+  Load(21, path);
+  Type(Page::Main, kIdHeight, L"196");
+  Save(path);
+  ASSERT_EQ(TheScript().messages.size(), 1u);
+  const std::wstring backup = TheScript().messages[0].text;
+  EXPECT_EQ(backup.rfind(L"The backup copy could not be made (code " +
+                             std::to_wstring(static_cast<int>(LoadErrorKind::BackupFailed)) + L":",
+                         0),
+            0u)
+      << backup;
+  EXPECT_NE(backup.find(L"The file is saved without a backup."), std::wstring::npos) << backup;
+
+  TheScript().messages.clear();
+  Save(folder / "no such folder" / "out.bin");
+  ASSERT_EQ(TheScript().messages.size(), 1u);
+  const std::wstring save = TheScript().messages[0].text;
+  EXPECT_EQ(save.rfind(L"Saving failed with code " + std::to_wstring(static_cast<int>(LoadErrorKind::WriteFailed)) +
+                           L":",
+                       0),
+            0u)
+      << save;
+  EXPECT_NE(save.find(L"The file on disk is as it was"), std::wstring::npos) << save;
 }
 
 // Each edition: one field changed on each page, saved through the dialog and

@@ -156,6 +156,9 @@ TEST(TeamView, ShirtNumbersAbove231InTheOlderEditions) {
       {17, 10, u"250", 231}, {16, 10, u"232", 231}, {18, 10, u"231", 231}, {19, 10, u"250", 250},
       {21, 10, u"999", 999}, {17, 240, u"240", 240},  // stored, left as shown
       {17, 240, u"241", 231}, {20, 10, u"70000", 4464},  // 16 bits
+      // Every edition up to PES18, from 232 on and past a byte.
+      {18, 10, u"232", 231}, {18, 10, u"255", 231}, {18, 10, u"256", 231}, {18, 10, u"65535", 231},
+      {18, 240, u"240", 240}, {18, 240, u"241", 231}, {16, 10, u"300", 231}, {19, 10, u"232", 232},
   };
   for (const Case& c : cases) {
     TeamRecord t = NewTeam();
