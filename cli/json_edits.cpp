@@ -143,18 +143,25 @@ const std::map<std::string, NumberKey, std::less<>>& TeamNumberKeys() {
 }
 
 // The bits the edition's entries store for a field; a field they do not hold
-// keeps what its record slot holds.
+// keeps what its record slot holds. Found once per edition.
 int PlayerBits(int edition, PlayerField f) {
-  int bits = 0;
-  for (const PackedField& p : PlayerLayoutOf(edition).fields) {
-    if (p.field == f) bits = std::max<int>(bits, p.width);
-  }
-  if (const PlayerEntryLayout* a = AppearanceLayoutOf(edition)) {
-    for (const PackedField& p : a->fields) {
-      if (p.field == f) bits = std::max<int>(bits, p.width);
+  static std::map<int, std::vector<int>> by_edition;
+  std::vector<int>& bits = by_edition[edition];
+  if (bits.empty()) {
+    bits.assign(kPlayerFieldCount, 0);
+    const auto note = [&bits](const PlayerEntryLayout& layout) {
+      for (const PackedField& p : layout.fields) {
+        int& b = bits[static_cast<std::size_t>(p.field)];
+        b = std::max<int>(b, p.width);
+      }
+    };
+    note(PlayerLayoutOf(edition));
+    if (const PlayerEntryLayout* a = AppearanceLayoutOf(edition)) note(*a);
+    for (int k = 0; k < kPlayerFieldCount; ++k) {
+      if (bits[static_cast<std::size_t>(k)] == 0) bits[static_cast<std::size_t>(k)] = SlotOf(static_cast<PlayerField>(k)).size * 8;
     }
   }
-  return bits ? bits : SlotOf(f).size * 8;
+  return bits[static_cast<std::size_t>(f)];
 }
 
 int TeamBits(int edition, TeamField f) {

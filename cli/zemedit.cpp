@@ -195,11 +195,12 @@ int Apply(const Common& c, const std::string& file, const std::string& edits, co
     return Report(LoadError{LoadErrorKind::FileUnreadable, std::string(Describe(e)) + ": " + edits});
   }
   const std::string_view json(reinterpret_cast<const char*>(text.data()), text.size());
-  try {
-    const nlohmann::ordered_json checked = nlohmann::ordered_json::parse(json);
-    (void)checked;
-  } catch (const nlohmann::json::exception& e) {
-    std::fprintf(stderr, "zemedit: %s: at \"\": %s; nothing is written\n", edits.c_str(), e.what());
+  if (!nlohmann::json::accept(json)) {
+    // Malformed: ApplyJsonEdits names where, without a file to open.
+    EditorState none;
+    const std::optional<EditsRefusal> refused = ApplyJsonEdits(none, json);
+    std::fprintf(stderr, "zemedit: %s: at \"\": %s; nothing is written\n", edits.c_str(),
+                 refused ? refused->message.c_str() : "malformed JSON");
     return kUsage;
   }
   CrypterLibrary lib;
