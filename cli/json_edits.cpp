@@ -250,12 +250,9 @@ void EditPlayer(const Edit& e, const Json& o, const std::string& path) {
     if (key == "preset") {
       StoreTierPreset(r, TierOf(value, at), edition);
     } else if (key == "copy_stats_from") {
-      ApplyPlayerData(r, e.players[OtherPlayer(e, value, at)], kGameplaySettings);
+      CopyGameplayAt(e.players, OtherPlayer(e, value, at), target);
     } else if (key == "swap_stats_with") {
-      PlayerRecord& other = e.players[OtherPlayer(e, value, at)];
-      const PlayerRecord mine = r;
-      ApplyPlayerData(r, other, kGameplaySettings);
-      ApplyPlayerData(other, mine, kGameplaySettings);
+      SwapGameplayAt(e.players, target, OtherPlayer(e, value, at));
     } else if (key == "name") {
       StoreUtf8(value, at, static_cast<std::size_t>(NameCapacity(edition)), r.name);
     } else if (key == "shirt_name") {

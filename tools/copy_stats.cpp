@@ -12,11 +12,22 @@ std::optional<std::size_t> FirstPlayerWithId(std::span<const PlayerRecord> playe
   return std::nullopt;
 }
 
+void CopyGameplayAt(std::span<PlayerRecord> players, std::size_t source, std::size_t destination) {
+  ApplyPlayerData(players[destination], players[source], kGameplaySettings);
+}
+
+void SwapGameplayAt(std::span<PlayerRecord> players, std::size_t a, std::size_t b) {
+  const PlayerRecord data_of_a = players[a];
+  const PlayerRecord data_of_b = players[b];
+  ApplyPlayerData(players[a], data_of_b, kGameplaySettings);
+  ApplyPlayerData(players[b], data_of_a, kGameplaySettings);
+}
+
 bool CopyPlayerStats(std::span<PlayerRecord> players, int64_t source, int64_t destination) {
   const std::optional<std::size_t> from = FirstPlayerWithId(players, source);
   const std::optional<std::size_t> to = FirstPlayerWithId(players, destination);
   if (!from || !to) return false;
-  ApplyPlayerData(players[*to], players[*from], kGameplaySettings);
+  CopyGameplayAt(players, *from, *to);
   return true;
 }
 
@@ -24,10 +35,7 @@ bool SwapPlayerStats(std::span<PlayerRecord> players, int64_t first, int64_t sec
   const std::optional<std::size_t> a = FirstPlayerWithId(players, first);
   const std::optional<std::size_t> b = FirstPlayerWithId(players, second);
   if (!a || !b) return false;
-  const PlayerRecord data_of_a = players[*a];
-  const PlayerRecord data_of_b = players[*b];
-  ApplyPlayerData(players[*a], data_of_b, kGameplaySettings);
-  ApplyPlayerData(players[*b], data_of_a, kGameplaySettings);
+  SwapGameplayAt(players, *a, *b);
   return true;
 }
 

@@ -15,6 +15,13 @@ namespace zem {
 // or the id is outside what a player id holds.
 std::optional<std::size_t> FirstPlayerWithId(std::span<const PlayerRecord> players, int64_t player_id);
 
+// The record at `destination` gets the gameplay settings of the record at
+// `source` (ApplyPlayerData, gameplay only) and is marked changed.
+void CopyGameplayAt(std::span<PlayerRecord> players, std::size_t source, std::size_t destination);
+// The records at `a` and `b` receive each other's gameplay settings and are
+// both marked changed.
+void SwapGameplayAt(std::span<PlayerRecord> players, std::size_t a, std::size_t b);
+
 // Gives the first record with `destination` the gameplay settings of the
 // first record with `source` (ApplyPlayerData, gameplay only: the aesthetic
 // settings and the bookkeeping stay) and marks it changed. An id that matches

@@ -125,24 +125,29 @@ TEST(FlagTools, RemoveFpcInvisibilityOnTeammatesPerEdition) {
   }
 }
 
-TEST(FlagTools, ClearAndSetFlagsOnTeammates) {
-  EditorState st = Squad(19, FlagTool::ClearVisualFlags);
-  EXPECT_EQ(ApplyFlagToolToTeammates(st, 0, FlagTool::ClearVisualFlags), 2);
-  for (std::size_t i : {std::size_t{1}, std::size_t{2}}) {
-    const PlayerRecord& p = st.players[i];
-    EXPECT_EQ(p.edited_face + p.edited_hair + p.edited_physique + p.edited_strip, 0);
-    EXPECT_EQ(p.changed, 1);
-  }
-  EXPECT_EQ(st.players[0].edited_face, 1);
-  EXPECT_EQ(st.players[4].edited_face, 1);
+TEST(FlagTools, ClearAndSetFlagsOnTeammatesPerEdition) {
+  for (int edition = 16; edition <= 21; ++edition) {
+    SCOPED_TRACE(edition);
+    EditorState st = Squad(edition, FlagTool::ClearVisualFlags);
+    EXPECT_EQ(ApplyFlagToolToTeammates(st, 0, FlagTool::ClearVisualFlags), 2);
+    for (std::size_t i : {std::size_t{1}, std::size_t{2}}) {
+      const PlayerRecord& p = st.players[i];
+      EXPECT_EQ(p.edited_face + p.edited_hair + p.edited_physique + p.edited_strip, 0);
+      EXPECT_EQ(p.changed, 1);
+    }
+    EXPECT_EQ(st.players[0].edited_face, 1);
+    EXPECT_EQ(st.players[4].edited_face, 1);
+    EXPECT_EQ(st.players[3].changed, 0);
 
-  EditorState edited = Squad(19, FlagTool::SetEdited);
-  EXPECT_EQ(ApplyFlagToolToTeammates(edited, 0, FlagTool::SetEdited), 2);
-  EXPECT_EQ(edited.players[1].edited, 1);
-  EXPECT_EQ(edited.players[2].edited, 1);
-  EXPECT_EQ(edited.players[0].edited, 0);
-  EXPECT_EQ(edited.players[3].changed, 0);
-  EXPECT_EQ(ApplyFlagToolToTeammates(edited, 0, FlagTool::SetEdited), 0);
+    EditorState edited = Squad(edition, FlagTool::SetEdited);
+    EXPECT_EQ(ApplyFlagToolToTeammates(edited, 0, FlagTool::SetEdited), 2);
+    EXPECT_EQ(edited.players[1].edited, 1);
+    EXPECT_EQ(edited.players[2].edited, 1);
+    EXPECT_EQ(edited.players[0].edited, 0);
+    EXPECT_EQ(edited.players[4].edited, 0);
+    EXPECT_EQ(edited.players[3].changed, 0);
+    EXPECT_EQ(ApplyFlagToolToTeammates(edited, 0, FlagTool::SetEdited), 0);
+  }
 }
 
 TEST(FlagTools, APlayerWithoutATeamChangesNoRecord) {
