@@ -15,6 +15,7 @@
 #include <variant>
 
 #include "cli/json_dump.h"
+#include "cli/json_edits.h"
 #include "editfile/crypter_binding.h"
 #include "editfile/decode_image.h"
 #include "editfile/edition_layout.h"
@@ -190,6 +191,39 @@ int Resave(const Common& c, const std::string& file, const std::string& out, boo
   return outcome.save ? Report(*outcome.save) : kOk;
 }
 
+// The edits are read and parsed before the file is opened; anything refused
+// leaves OUT unwritten.
+int Apply(const Common& c, const std::string& file, const std::string& edits, const std::string& out) {
+  constexpr uint64_t kMaxEditsSize = uint64_t{1} << 30;
+  std::vector<uint8_t> text;
+  if (const FileIoError e = ReadWholeFile(edits, kMaxEditsSize, text); e != FileIoError::None) {
+    return Report(LoadError{LoadErrorKind::FileUnreadable, std::string(Describe(e)) + ": " + edits});
+  }
+  const std::string_view json(reinterpret_cast<const char*>(text.data()), text.size());
+  if (!nlohmann::json::accept(json)) {
+    // Malformed: ApplyJsonEdits names where, without a file to open.
+    EditorState none;
+    const std::optional<EditsRefusal> refused = ApplyJsonEdits(none, json);
+    std::fprintf(stderr, "zemedit: %s: at \"\": %s; nothing is written\n", edits.c_str(),
+                 refused ? refused->message.c_str() : "malformed JSON");
+    return kUsage;
+  }
+  CrypterLibrary lib;
+  EditorState st;
+  if (const int r = Open(c, lib, st, file); r != kOk) return r;
+  if (const std::optional<EditsRefusal> refused = ApplyJsonEdits(st, json)) {
+    std::fprintf(stderr, "zemedit: %s: at \"%s\": %s; nothing is written\n", edits.c_str(), refused->path.c_str(),
+                 refused->message.c_str());
+    return kUsage;
+  }
+  const SaveOutcome outcome = SaveWithBackup(st, out);
+  if (outcome.backup) {
+    std::fprintf(stderr, "zemedit: warning: failure code %d: %s: %s\n", outcome.backup->code(),
+                 DescribeLoadError(outcome.backup->kind), outcome.backup->detail.c_str());
+  }
+  return outcome.save ? Report(*outcome.save) : kOk;
+}
+
 int Sample(const Common& c, const std::string& out, int players, int teams, uint32_t seed) {
   // A count beyond the room is a mistake in the command, not something to cut quietly.
   const EditionLayout& l = *LayoutOf(c.edition);
@@ -313,7 +347,7 @@ int Main(int argc, char** argv) {
                     std::string("the crypter library (default: lib/") + kLibraryName +
                         " under the working folder, then beside the program)");
   };
-  std::string file, out, in;
+  std::string file, out, in, edits;
   bool all = false;
   int players = 0, teams = 8;
   uint32_t seed = 1;
@@ -337,6 +371,11 @@ int Main(int argc, char** argv) {
   resave->add_option("FILE", file, "EDIT file")->required();
   resave->add_option("OUT", out, "EDIT file to write")->required();
   resave->add_flag("--all", all, "mark every player and team changed first");
+  CLI::App* apply = app.add_subcommand("apply", "apply the edits of a JSON file and save to OUT");
+  add_common(apply);
+  apply->add_option("FILE", file, "EDIT file")->required();
+  apply->add_option("EDITS", edits, "JSON edits")->required();
+  apply->add_option("OUT", out, "EDIT file to write")->required();
   CLI::App* sample = app.add_subcommand("sample", "write a sample EDIT file");
   add_common(sample);
   sample->add_option("OUT", out, "EDIT file to write")->required();
@@ -369,6 +408,7 @@ int Main(int argc, char** argv) {
   if (*decrypt) return Decrypt(common, file, out);
   if (*encrypt) return Encrypt(common, in, out);
   if (*resave) return Resave(common, file, out, all);
+  if (*apply) return Apply(common, file, edits, out);
   if (*sample) return Sample(common, out, players, teams, seed);
   if (*compare) return Compare(common, file, second, json);
   if (*rosters) return Rosters(common, file, roster_out);

@@ -9,6 +9,9 @@
 
 #include "editfile/open_save.h"
 #include "resources/resource.h"
+#include "tools/flag_tools.h"
+#include "tools/stat_tools.h"
+#include "ui/bulk_tools.h"
 #include "ui/ids.h"
 #include "ui/page_adjustments.h"
 #include "ui/report_commands.h"
@@ -21,8 +24,6 @@ namespace zem {
 namespace {
 
 constexpr int kIdCaptainButton = 1146;
-// Buttons of the stat presets (1105 .. 1107) and "Set Stats to:" (1143): the
-// stat tools give them their actions.
 constexpr wchar_t kErrorCaption[] = L"Error!";
 
 bool PlayersLoaded(const App& app) { return !app.state.players.empty(); }
@@ -263,18 +264,16 @@ void OnCommand(App& app, int id, int code) {
     case IDM_OPEN_LATEST: LoadCommand(app, 21); return;
     case IDM_SAVE: SaveCommand(app); return;
     case IDM_EXIT: PostMessageW(app.window.mainWindow, WM_CLOSE, 0, 0); return;
-    // The stat tools (set, bump, copy, toggle FPC) and the flag tools come
-    // with their features; 40032 has no action.
-    case IDM_SET_ALL_STATS:
-    case IDM_BUMP_ALL_STATS:
-    case IDM_COPY_STATS:
-    case IDM_TOGGLE_FPC:
-    case IDM_SWAP_STATS:
-    case IDM_CLEAR_VISUAL_FLAGS:
-    case IDM_SET_EDITED_FLAG:
-    case IDM_SET_FPC_INVISIBLE:
-    case IDM_REMOVE_FPC_INVISIBLE:
-    case IDM_FIX_DATABASE: return;
+    case IDM_SET_ALL_STATS: OpenSetStatsDialog(app); return;
+    case IDM_BUMP_ALL_STATS: OpenBumpStatsDialog(app); return;
+    case IDM_COPY_STATS: OpenCopyStatsDialog(app); return;
+    case IDM_SWAP_STATS: OpenSwapStatsDialog(app); return;
+    case IDM_TOGGLE_FPC: ToggleFpcCommand(app); return;
+    case IDM_CLEAR_VISUAL_FLAGS: FlagToolCommand(app, FlagTool::ClearVisualFlags); return;
+    case IDM_SET_EDITED_FLAG: FlagToolCommand(app, FlagTool::SetEdited); return;
+    case IDM_SET_FPC_INVISIBLE: FlagToolCommand(app, FlagTool::SetFpcInvisibility); return;
+    case IDM_REMOVE_FPC_INVISIBLE: FlagToolCommand(app, FlagTool::RemoveFpcInvisibility); return;
+    case IDM_FIX_DATABASE: FixDatabaseCommand(app); return;
     case IDM_OUTPUT_ROSTERS: OutputRostersCommand(app); return;
     case IDM_SAVE_SQUAD: TeamCommand(app, L"Please select a team to be saved."); return;
     case IDM_LOAD_SQUAD: TeamCommand(app, L"Please select a team to overwrite."); return;
@@ -286,6 +285,18 @@ void OnCommand(App& app, int id, int code) {
       return;
     case kIdCaptainButton:
       if (code == BN_CLICKED) CaptainCommand(app);
+      return;
+    case kIdGoldPresetButton:
+    case kIdSilverPresetButton:
+    case kIdRegularPresetButton:
+      if (code == BN_CLICKED) {
+        TierPresetButton(app, id == kIdGoldPresetButton     ? Tier::Gold
+                              : id == kIdSilverPresetButton ? Tier::Silver
+                                                            : Tier::Regular);
+      }
+      return;
+    case kIdSetStatsButton:
+      if (code == BN_CLICKED) SetStatsButton(app);
       return;
     default: return;
   }
@@ -334,12 +345,8 @@ void ShortcutKey(App& app, UINT key) {
         SendCommand(app, IDM_BUMP_ALL_STATS);
       }
       return;
-    case 'F':
-      // Clearing the visual settings flags comes with the flag tools.
-      return;
-    case 'I':
-      // Toggling the FPC settings comes with the flag tools.
-      return;
+    case 'F': SendCommand(app, IDM_CLEAR_VISUAL_FLAGS); return;
+    case 'I': SendCommand(app, IDM_TOGGLE_FPC); return;
     case 'P':
       if (shift) CreatedPlayerPresetCommand(app);
       return;

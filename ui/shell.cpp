@@ -8,6 +8,7 @@
 
 #include "resources/resource.h"
 #include "ui/behaviours.h"
+#include "ui/bulk_tools.h"
 #include "ui/commands.h"
 #include "ui/controls.h"
 #include "ui/ids.h"
@@ -273,6 +274,7 @@ StartResult StartEditor(App& app, HINSTANCE instance, int show) {
 }
 
 void RouteMessage(HWND mainWindow, MSG& msg) {
+  if (App* app = AppOf(mainWindow); app && RouteToolDialogMessage(*app, msg)) return;
   if (IsDialogMessageW(mainWindow, &msg)) return;
   TranslateMessage(&msg);
   DispatchMessageW(&msg);

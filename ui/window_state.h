@@ -32,11 +32,12 @@ struct WindowState {
   HWND appearancePage = nullptr;  // dialog 1400, tab 1
   HWND teamPage = nullptr;  // dialog 1700, tab 2
   HWND resultDialog = nullptr;  // modeless dialog 2000, created hidden
-  // Modeless tool dialogs 30000, 2111 and 2113; a command opens one only
-  // while its handle names no existing window.
+  // Modeless tool dialogs 30000, 2111, 2113 and 2117; a command opens one
+  // only while its handle names no existing window.
   HWND setStatsDialog = nullptr;
   HWND bumpStatsDialog = nullptr;
   HWND copyStatsDialog = nullptr;
+  HWND swapStatsDialog = nullptr;
   HFONT uiFont = nullptr;  // the font of every control, owned; replaced when a re-layout changes its height
   int uiFontHeight = 0;
   HICON bigIcon = nullptr;  // owned: icon 1010 at 48 x 48

@@ -137,6 +137,158 @@ done
 expect 1 "rosters into a missing folder" -- "$zemedit" rosters --edition 21 s21 --out no/such/folder/r.tsv
 expect 2 "compare without B" -- "$zemedit" compare --edition 21 s21
 
+# apply: scripted edits of every edition, checked in the dump of the saved
+# file and in its decrypted bytes.
+if command -v python3 >/dev/null; then
+  for e in 16 17 18 19 20 21; do
+    "$zemedit" dump --edition "$e" "s$e" >"d$e.json" && "$zemedit" info --edition "$e" "s$e" >"i$e.txt" ||
+      fail "apply $e: no dump"
+    python3 - "$e" "d$e.json" edits.json <<'PY' || fail "apply $e: edits not written"
+import json, sys
+d = json.load(open(sys.argv[2], encoding="utf-8"))
+p = d["players"]
+edits = {"players": [
+    {"index": 0, "preset": "gold"},
+    {"player_id": p[1]["player_id"], "copy_stats_from": p[2]["player_id"]},
+    {"index": 3, "swap_stats_with": p[4]["player_id"]},
+    {"index": 5, "name": "Zo\u00eb \u00c5kesson", "shirt_name": "\u00c5KESSON", "atk": 50, "weight": 77,
+     "skills": [1] * 41, "positions": [2] * 13},
+    {"index": 6, "preset": "regular", "def": 60},
+], "teams": [
+    {"index": 0, "name": "Edited Town", "abbr": "EDT", "captain": 2},
+    {"team_id": d["teams"][1]["team_id"], "shirt_numbers": [7] * 40},
+]}
+json.dump(edits, open(sys.argv[3], "w", encoding="utf-8"))
+PY
+    expect 0 "apply $e" -- "$zemedit" apply --edition "$e" "s$e" edits.json "a$e"
+    "$zemedit" dump --edition "$e" "a$e" >"ad$e.json" || fail "apply $e: the saved file does not open"
+    python3 - "$e" "d$e.json" "ad$e.json" <<'PY' || fail "apply $e: the saved records are not the edited ones"
+import json, sys
+e = int(sys.argv[1])
+before = json.load(open(sys.argv[2], encoding="utf-8"))
+after = json.load(open(sys.argv[3], encoding="utf-8"))
+b, a = before["players"], after["players"]
+GAMEPLAY = ("atk", "def", "height", "weight", "form", "skills", "positions", "reg_pos", "play_style", "edited")
+AESTHETIC = ("name", "age", "nationality", "boots_id", "model_id")
+gold = a[0]
+stats = ("atk", "ball_ctrl", "drib", "lowpass", "loftpass", "finish", "place_kick", "swerve", "header", "ball_win",
+         "kick_pwr", "speed", "exp_pwr", "body_ctrl", "jump", "stamina", "gk", "catching", "clearing",
+         "reflex", "cover") + (("phys_cont",) if e >= 17 else ()) + (("tight_possession", "aggression") if e >= 20 else ())
+for k in stats:
+    assert gold[k] == 99, (k, gold[k])
+assert gold["def"] == 95 and gold["form"] == 7 and gold["height"] == 181, gold
+assert gold["injury_resist"] == 0 and gold["weak_foot_use"] == 3 and gold["weak_foot_acc"] == 3
+for k in GAMEPLAY:
+    assert a[1][k] == b[2][k], ("copy", k)
+    assert a[3][k] == b[4][k] and a[4][k] == b[3][k], ("swap", k)
+for k in AESTHETIC:
+    assert a[1][k] == b[1][k] and a[3][k] == b[3][k] and a[4][k] == b[4][k], ("kept", k)
+assert a[5]["name"] == "Zo\u00eb \u00c5kesson" and a[5]["shirt_name"] == "\u00c5KESSON", a[5]["name"]
+assert a[5]["atk"] == 50 and a[5]["weight"] == 77 and a[5]["positions"] == [2] * 13
+held = 28 if e <= 18 else 39 if e == 19 else 41
+assert a[5]["skills"][:held] == [1] * held
+assert a[6]["def"] == 60 and a[6]["atk"] == 94 and a[6]["form"] == 3, "keys apply in their order"
+t0, t1 = after["teams"][0], after["teams"][1]
+assert t0["name"] == "Edited Town" and t0["abbr"] == "EDT" and t0["captain"] == 2, t0
+slots = 32 if e <= 18 else 40
+assert t1["shirt_numbers"][:slots] == [7] * slots, t1["shirt_numbers"]
+for i in range(7, len(b)):
+    assert a[i] == b[i], ("untouched player", i)
+PY
+    # The dump applied back as it is changes no byte; with two records
+    # edited, only their entries change.
+    expect 0 "apply the dump back $e" -- "$zemedit" apply --edition "$e" "s$e" "d$e.json" "same$e"
+    "$zemedit" decrypt --edition "$e" "same$e" "same$e.dec" && cmp -s "s$e.dec" "same$e.dec" ||
+      fail "apply $e: an unedited dump changed the bytes"
+    python3 - "d$e.json" "edited$e.json" <<'PY' || fail "apply $e: dump not edited"
+import json, sys
+d = json.load(open(sys.argv[1], encoding="utf-8"))
+d["players"][3]["atk"] = 41 if d["players"][3]["atk"] != 41 else 42
+d["players"][3]["changed"] = 1   # bookkeeping: ignored
+d["teams"][2]["name"] = "Other Name"
+json.dump(d, open(sys.argv[2], "w", encoding="utf-8"))
+PY
+    expect 0 "apply an edited dump $e" -- "$zemedit" apply --edition "$e" "s$e" "edited$e.json" "ed$e"
+    "$zemedit" decrypt --edition "$e" "ed$e" "ed$e.dec" || fail "apply $e: edited dump not saved"
+    python3 - "i$e.txt" "s$e.dec" "ed$e.dec" <<'PY' || fail "apply $e: bytes outside the edited records changed"
+import sys
+tables = {}
+for line in open(sys.argv[1]):
+    f = line.split()
+    if len(f) == 5 and f[1].isdigit():
+        tables[f[0]] = (int(f[1]), int(f[2]))
+a, b = open(sys.argv[2], "rb").read(), open(sys.argv[3], "rb").read()
+assert len(a) == len(b)
+allowed = []
+for name, index in (("players", 3), ("appearance", 3), ("teams", 2)):
+    if name in tables:
+        off, size = tables[name]
+        allowed.append(range(off + index * size, off + (index + 1) * size))
+diff = [i for i in range(len(a)) if a[i] != b[i]]
+assert diff, "nothing changed"
+outside = [i for i in diff if not any(i in r for r in allowed)]
+assert not outside, outside[:8]
+PY
+  done
+  # Refused edits: exit 2 with the path of the offending value, OUT untouched.
+  refuse() {  # refuse DESCRIPTION PATH JSON
+    printf '%s' "$3" >bad.json
+    rm -f refused refused.BACKUP
+    expect 2 "apply refuses $1" -- "$zemedit" apply --edition 19 s19 bad.json refused
+    grep -qF "\"$2\"" err.txt || { fail "apply refuses $1: path $2 not named"; cat err.txt; }
+    [ -e refused ] && fail "apply refuses $1: OUT was written"
+    cp s18 kept
+    expect 2 "apply refuses $1 over a file" -- "$zemedit" apply --edition 19 s19 bad.json kept
+    cmp -s s18 kept || fail "apply refuses $1: an existing OUT changed"
+    [ -e kept.BACKUP ] && fail "apply refuses $1: a backup was made"
+  }
+  refuse "malformed JSON" "" '{"players": [{"index": 0,'
+  refuse "a document that is no object" "" '[1, 2]'
+  refuse "an unknown top-level key" "/player" '{"player": []}'
+  refuse "another edition's dump" "/edition" '{"edition": 20, "players": []}'
+  refuse "an unknown player key" "/players/0/speeed" '{"players": [{"index": 0, "speeed": 80}]}'
+  refuse "a value beyond the field's bits" "/players/1/atk" '{"players": [{"index": 0}, {"index": 1, "atk": 128}]}'
+  refuse "a negative value" "/players/0/height" '{"players": [{"index": 0, "height": -1}]}'
+  refuse "a fraction" "/players/0/height" '{"players": [{"index": 0, "height": 180.5}]}'
+  refuse "an array of the wrong length" "/players/0/skills" '{"players": [{"index": 0, "skills": [0, 1]}]}'
+  refuse "an array element beyond its bits" "/players/0/positions/12" \
+    '{"players": [{"index": 0, "positions": [0,0,0,0,0,0,0,0,0,0,0,0,4]}]}'
+  refuse "a name too long" "/players/0/name" \
+    '{"players": [{"index": 0, "name": "abcdefghijabcdefghijabcdefghijabcdefghijabcdef"}]}'
+  refuse "a shirt name too long" "/players/0/shirt_name" '{"players": [{"index": 0, "shirt_name": "ABCDEFGHIJKLMNOPQR"}]}'
+  refuse "a shirt name beyond 8 bits" "/players/0/shirt_name" '{"players": [{"index": 0, "shirt_name": "\u0141"}]}'
+  refuse "an abbreviation of four" "/teams/0/abbr" '{"teams": [{"index": 0, "abbr": "ABCD"}]}'
+  refuse "an abbreviation in lower case" "/teams/0/abbr" '{"teams": [{"index": 0, "abbr": "abc"}]}'
+  refuse "an index past the records" "/players/0/index" '{"players": [{"index": 100000}]}'
+  refuse "a player id without a record" "/players/0/player_id" '{"players": [{"player_id": 4000000000, "atk": 50}]}'
+  refuse "no selector" "/players/0" '{"players": [{"atk": 50}]}'
+  refuse "a team id without a record" "/teams/0/team_id" '{"teams": [{"team_id": 4000000000}]}'
+  refuse "a copy from nobody" "/players/0/copy_stats_from" '{"players": [{"index": 0, "copy_stats_from": 4000000000}]}'
+  refuse "a swap with nobody" "/players/0/swap_stats_with" '{"players": [{"index": 0, "swap_stats_with": 4000000000}]}'
+  refuse "an unknown tier" "/players/0/preset" '{"players": [{"index": 0, "preset": "bronze"}]}'
+  refuse "a fix that is no flag" "/fix_database" '{"fix_database": 1}'
+  refuse "a late refusal after good edits" "/teams/0/color1_r" \
+    '{"players": [{"index": 0, "preset": "gold"}], "fix_database": true, "teams": [{"index": 0, "color1_r": 64}]}'
+  # The fix alone: every player that is no copy gets his own id as model id.
+  printf '{"fix_database": true}' >fix.json
+  expect 0 "apply fix_database" -- "$zemedit" apply --edition 17 s17 fix.json fixed17
+  "$zemedit" dump --edition 17 fixed17 >fixed17.json
+  python3 - fixed17.json <<'PY' || fail "apply fix_database: records not repaired"
+import json, sys
+for p in json.load(open(sys.argv[1], encoding="utf-8"))["players"]:
+    if not p["is_copy"]:
+        assert p["model_id"] == p["player_id"], p["player_id"]
+    assert p["edited_face"] == p["edited_hair"] == p["edited_physique"] == p["edited_strip"] == 0
+PY
+  # Onto the opened file: a backup of it first, as resave does.
+  cp s21 over21
+  printf '{"players": [{"index": 0, "atk": 60}]}' >one.json
+  expect 0 "apply onto its own file" -- "$zemedit" apply --edition 21 over21 one.json over21
+  cmp -s s21 over21.BACKUP || fail "apply onto its own file: no backup of the original"
+else
+  echo "zemedit apply: checks skipped, python3 is not installed"
+fi
+
 # Broken input: exit status 1 with a code, never a crash.
 expect 1 "wrong edition's key" -- "$zemedit" info --edition 20 s21
 head -c 100000 s21 >truncated
