@@ -6,6 +6,7 @@
 
 #include "codecs/bit_cursor.h"
 #include "codecs/team_codec.h"
+#include "model/edition.h"
 
 namespace zem {
 namespace {
@@ -90,8 +91,8 @@ uint32_t TeamEntrySize(int edition) { return SizeOf(TeamLayout(edition)); }
 uint32_t SquadEntrySize(int edition) { return SizeOf(SquadLayout(edition)); }
 uint32_t TacticsEntrySize(int edition) { return SizeOf(TacticsLayout(edition)); }
 
-bool SavesTeamEntry(int edition, const TeamRecord& t) { return t.changed && (edition != 16 || t.listed); }
-bool SavesSquadEntry(int edition, const TeamRecord& t) { return t.changed && (edition != 16 || t.listed); }
+bool SavesTeamEntry(int edition, const TeamRecord& t) { return t.changed && (!SavesListedOnly(edition) || t.listed); }
+bool SavesSquadEntry(int edition, const TeamRecord& t) { return t.changed && (!SavesListedOnly(edition) || t.listed); }
 bool SavesTacticsEntry(int, const TeamRecord& t) { return t.changed != 0; }
 
 bool DecodeTeamTable(int edition, std::span<const uint8_t> data, uint32_t offset, std::span<TeamRecord> teams) {

@@ -51,19 +51,22 @@ constexpr PageAdjustments kPages18 = {false, true, false, kNoNewSkills, L"Streng
 constexpr PageAdjustments kPages19 = {false, true, false, 1639, L"Unwavering Balance:", kLabelsOld, kMotionOld, kStylesB};
 constexpr PageAdjustments kPages20 = {false, true, true, 1641, L"Balance:", kLabelsNew, kMotionNew, kStylesC};
 
+// A layout row: the edition's crypter family and key come from its facts.
+constexpr EditionLayout Layout(int edition, uint32_t player_count_offset, uint32_t team_count_offset, TableSpec players,
+                               TableSpec appearance, TableSpec teams, TableSpec squads, TableSpec tactics,
+                               uint32_t player_room, const PageAdjustments& pages) {
+  const EditionFacts& f = *EditionFactsOf(edition);
+  return {edition, f.family, f.key_symbol, player_count_offset, team_count_offset, players, appearance,
+          teams, squads, tactics, player_room, pages};
+}
+
 constexpr EditionLayout kLayouts[] = {
-    {16, CrypterFamily::Old, "MasterKeyPes16", 52, 56, {76, 112}, {2800076, 72}, {4600076, 456}, {5229676, 164},
-     {5371924, 520}, 25000, kPages16},
-    {17, CrypterFamily::Old, "MasterKeyPes17", 92, 96, {120, 188}, {}, {3948120, 480}, {4676240, 164},
-     {4785728, 628}, 21000, kPages17},
-    {18, CrypterFamily::New, "MasterKeyPes18", 96, 100, {124, 188}, {}, {3948124, 480}, {4652884, 164},
-     {4754292, 628}, 21000, kPages18},
-    {19, CrypterFamily::New, "MasterKeyPes19", 96, 100, {124, 188}, {}, {6016124, 416}, {6779844, 244},
-     {6941836, 628}, 32000, kPages19},
-    {20, CrypterFamily::New, "MasterKeyPes20", 96, 100, {124, 312}, {}, {9360124, 588}, {10307144, 284},
-     {10524800, 628}, 30000, kPages20},
-    {21, CrypterFamily::New, "MasterKeyPes21", 96, 100, {124, 312}, {}, {9360124, 588}, {10307144, 284},
-     {10524800, 628}, 30000, kPages20},
+    Layout(16, 52, 56, {76, 112}, {2800076, 72}, {4600076, 456}, {5229676, 164}, {5371924, 520}, 25000, kPages16),
+    Layout(17, 92, 96, {120, 188}, {}, {3948120, 480}, {4676240, 164}, {4785728, 628}, 21000, kPages17),
+    Layout(18, 96, 100, {124, 188}, {}, {3948124, 480}, {4652884, 164}, {4754292, 628}, 21000, kPages18),
+    Layout(19, 96, 100, {124, 188}, {}, {6016124, 416}, {6779844, 244}, {6941836, 628}, 32000, kPages19),
+    Layout(20, 96, 100, {124, 312}, {}, {9360124, 588}, {10307144, 284}, {10524800, 628}, 30000, kPages20),
+    Layout(21, 96, 100, {124, 312}, {}, {9360124, 588}, {10307144, 284}, {10524800, 628}, 30000, kPages20),
 };
 
 }  // namespace

@@ -1,17 +1,14 @@
 // Where each edition keeps its counts and tables in the decrypted data, which
-// crypter family and key open it, and how the player pages must be adjusted to
-// show that edition's fields.
+// crypter family and key open it (from the edition's facts, model/edition.h),
+// and how the player pages must be adjusted to show that edition's fields.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
+#include "model/edition.h"
+
 namespace zem {
-
-inline constexpr int kFirstEdition = 16;
-inline constexpr int kLastEdition = 21;
-
-enum class CrypterFamily { Old, New };  // 16 and 17 use the old entry points
 
 struct TableSpec {
   uint32_t offset = 0;      // byte offset in the decrypted data; 0 = the edition has no such table
@@ -40,8 +37,8 @@ struct PageAdjustments {
 
 struct EditionLayout {
   int edition;
-  CrypterFamily family;
-  const char* key_symbol;  // MasterKeyPes16 .. MasterKeyPes21
+  CrypterFamily family;    // as the edition's facts say
+  const char* key_symbol;  // MasterKeyPes16 .. MasterKeyPes21, as the edition's facts say
   uint32_t player_count_offset;  // 16-bit little-endian counts
   uint32_t team_count_offset;
   TableSpec players;

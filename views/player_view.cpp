@@ -14,9 +14,10 @@ using F = PlayerField;
 using C = Conversion;
 
 constexpr EditionSet kAll = kEveryEdition;
-constexpr EditionSet kPes17On = EditionRange(17, 21);
-constexpr EditionSet kPes19On = EditionRange(19, 21);
-constexpr EditionSet kPes20On = EditionRange(20, 21);
+constexpr EditionSet kPhysicalContact = EditionsWhere(HoldsPhysicalContact);
+constexpr EditionSet kTightPossessionAggression = EditionsWhere(HoldsTightPossessionAndAggression);
+constexpr EditionSet kStarRating = EditionsWhere(HoldsStarRating);
+constexpr EditionSet kHandAttitudeDribbling = EditionsWhere(HoldsHandAttitudeAndDribbling);
 constexpr PlayerField kNoField = PlayerField::count_;
 constexpr int kGrades = 3;  // trackbar positions 0 "C", 1 "B", 2 "A"
 
@@ -43,7 +44,7 @@ constexpr StatRow kStats[] = {
     {F::exp_pwr, kAll, kAll, kAll},
     {F::body_ctrl, kAll, kAll, kAll},
     // PES16 has no physical contact: disabled and not shown, but read back.
-    {F::phys_cont, kPes17On, kAll, kPes17On},
+    {F::phys_cont, kPhysicalContact, kAll, kPhysicalContact},
     {F::jump, kAll, kAll, kAll},
     {F::stamina, kAll, kAll, kAll},
     {F::gk, kAll, kAll, kAll},
@@ -51,8 +52,8 @@ constexpr StatRow kStats[] = {
     {F::clearing, kAll, kAll, kAll},
     {F::reflex, kAll, kAll, kAll},
     {F::cover, kAll, kAll, kAll},
-    {F::tight_possession, kPes20On, kPes20On, kPes20On},
-    {F::aggression, kPes20On, kPes20On, kPes20On},
+    {F::tight_possession, kTightPossessionAggression, kTightPossessionAggression, kTightPossessionAggression},
+    {F::aggression, kTightPossessionAggression, kTightPossessionAggression, kTightPossessionAggression},
 };
 
 // Physique edits 1407, 1409, .. 1433, in the order of their labels.
@@ -62,25 +63,10 @@ constexpr PlayerField kPhysique[] = {
     F::arm_length, F::thigh_size,     F::calf_size,  F::leg_length,
 };
 
-// Motion edits 1500, 1502, .. 1516 with their number of motions up to PES19
-// and from PES20 (also the ranges of their up-downs).
-struct MotionRow {
-  PlayerField field;
-  Conversion conversion;
-  uint8_t motions_pes16, motions_pes20;
-};
-constexpr MotionRow kMotions[] = {
-    {F::hunch_drib_motion, C::PlusOne, 3, 5},
-    {F::arm_drib_motion, C::PlusOne, 8, 10},
-    {F::hunch_run_motion, C::PlusOne, 3, 5},
-    {F::arm_run_motion, C::PlusOne, 8, 10},
-    {F::corner_kick_motion, C::PlusOne, 6, 10},
-    {F::free_kick_motion, C::PlusOne, 16, 20},
-    {F::penalty_kick_motion, C::PlusOne, 4, 7},
-    {F::celebration1, C::Number, 122, 162},
-    {F::celebration2, C::Number, 122, 162},
-};
+// Motion edits 1500, 1502, .. 1516, one per entry of kMotionChoices: a
+// zero-based motion is shown one higher.
 constexpr int kFirstMotionEdit = 1500;
+Conversion MotionConversion(const MotionChoice& m) { return m.zero_based ? C::PlusOne : C::Number; }
 
 // Skills k of 1629 onwards exist from PES19 (1629..1639) or PES20 (1640, 1641).
 constexpr int kFirstSkillCheck = 1601;
@@ -94,8 +80,8 @@ PlayerControl Row(ViewPage page, int id, Conversion c, PlayerField f, uint8_t it
 
 EditionSet SkillEditions(int k) {
   EditionSet s;
-  for (int e = 16; e <= 21; ++e) {
-    if (k < SkillCountOf(e)) s.bits = static_cast<uint8_t>(s.bits | (1u << (e - 16)));
+  for (int e = kFirstEdition; e <= kLastEdition; ++e) {
+    if (k < SkillCountOf(e)) s.Add(e);
   }
   return s;
 }
@@ -159,14 +145,15 @@ std::vector<PlayerControl> BuildPlayerControls() {
   t.push_back(Row(P::Appearance, 1456, C::Shirttail, F::shirttail, 2));
   t.push_back(Row(P::Appearance, 1457, C::Check, F::ankle_taping));
   t.push_back(Row(P::Appearance, 1458, C::Check, F::gloves));
-  for (int k = 0; k < static_cast<int>(std::size(kMotions)); ++k) {
-    t.push_back(Row(P::Appearance, kFirstMotionEdit + 2 * k, kMotions[k].conversion, kMotions[k].field));
+  for (int k = 0; k < static_cast<int>(std::size(kMotionChoices)); ++k) {
+    const MotionChoice& m = kMotionChoices[k];
+    t.push_back(Row(P::Appearance, kFirstMotionEdit + 2 * k, MotionConversion(m), m.field));
   }
   // Shown only where the edition has them, read back everywhere.
-  t.push_back(Row(P::Appearance, 1519, C::Number, F::drib_motion, 0, kPes20On));
-  t.push_back(Row(P::Appearance, 1522, C::Index, F::hand, 2, kPes20On));
-  t.push_back(Row(P::Appearance, 3001, C::Number, F::star_rating, 0, kPes19On));
-  t.push_back(Row(P::Appearance, 3004, C::Number, F::playing_attitude, 0, kPes20On));
+  t.push_back(Row(P::Appearance, 1519, C::Number, F::drib_motion, 0, kHandAttitudeDribbling));
+  t.push_back(Row(P::Appearance, 1522, C::Index, F::hand, 2, kHandAttitudeDribbling));
+  t.push_back(Row(P::Appearance, 3001, C::Number, F::star_rating, 0, kStarRating));
+  t.push_back(Row(P::Appearance, 3004, C::Number, F::playing_attitude, 0, kHandAttitudeDribbling));
   return t;
 }
 
@@ -217,7 +204,6 @@ const PlayerControl* FindPlayerViewControl(ViewPage page, int id) {
 }
 
 int SkinColourCount(int edition) { return KeepsCustomSkinColour(edition) ? 8 : 7; }
-int PlayStyleCount(int edition) { return edition <= 18 ? 18 : 22; }
 
 int ItemCountOf(const PlayerControl& c, int edition) {
   switch (c.conversion) {
@@ -331,8 +317,8 @@ bool NormaliseSkinColour(PlayerRecord& stored, int edition) {
 
 std::vector<ControlWrite> RandomizeMotion(int edition, const RandomSource& random) {
   std::vector<ControlWrite> writes;
-  for (int k = 0; k < static_cast<int>(std::size(kMotions)); ++k) {
-    const uint32_t n = edition >= 20 ? kMotions[k].motions_pes20 : kMotions[k].motions_pes16;
+  for (int k = 0; k < static_cast<int>(std::size(kMotionChoices)); ++k) {
+    const uint32_t n = static_cast<uint32_t>(MotionCountOf(kMotionChoices[k], edition));
     const uint32_t shown = 1 + random() % n;
     writes.push_back({ViewPage::Appearance, kFirstMotionEdit + 2 * k, ControlValue::Text(FormatNumber(shown))});
   }
