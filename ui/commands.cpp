@@ -19,9 +19,6 @@
 namespace zem {
 namespace {
 
-constexpr int kIdCaptainButton = 1146;
-// Buttons of the stat presets (1105 .. 1107) and "Set Stats to:" (1143): the
-// stat tools give them their actions.
 constexpr wchar_t kErrorCaption[] = L"Error!";
 
 bool PlayersLoaded(const App& app) { return !app.state.players.empty(); }
@@ -175,9 +172,6 @@ void CommitForFileTool(App& app) {
   CommitView(app);  // the team selection and the comparison read the records
 }
 
-// Ctrl+Shift+H: the appearance controls that only some editions have.
-constexpr int kEditionDependentAppearanceControls[] = {3000, 3001, 3002, 3003, 3004, 3005, 1591, 1519, 1520, 1521, 1522};
-
 bool HasVisibleStyle(HWND w) { return w && (GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE) != 0; }
 
 void ToggleEditionControls(App& app) {
@@ -185,12 +179,16 @@ void ToggleEditionControls(App& app) {
   if (HasVisibleStyle(app.window.statsPage)) {
     show = true;
   } else if (HasVisibleStyle(app.window.appearancePage)) {
-    show = !HasVisibleStyle(ViewControl(app.window, ViewPage::Appearance, 1519));
+    show = !HasVisibleStyle(ViewControl(app.window, ViewPage::Appearance, kIdDribblingMotionEdit));
   } else {
     return;
   }
-  for (int id : kEditionDependentAppearanceControls) {
-    if (HWND w = ViewControl(app.window, ViewPage::Appearance, id)) ShowWindow(w, show ? SW_SHOW : SW_HIDE);
+  // Ctrl+Shift+H: the appearance controls that only some editions have.
+  for (const EditionControlGroup& g : EditionDependentAppearanceGroups()) {
+    for (int id : g.members) {
+      HWND w = id ? ViewControl(app.window, ViewPage::Appearance, id) : nullptr;
+      if (w) ShowWindow(w, show ? SW_SHOW : SW_HIDE);
+    }
   }
 }
 
@@ -286,7 +284,7 @@ void OnCommand(App& app, int id, int code) {
     case kIdCaptainButton:
       if (code == BN_CLICKED) CaptainCommand(app);
       return;
-    default: return;
+    default: return;  // the stat preset buttons (1105 .. 1107) and "Set Stats to:" (1143) get their actions from the stat tools
   }
 }
 

@@ -81,9 +81,8 @@ void SelectRow(const App& app, int32_t row) {
 
 // Whether the writes are those of a shown player (its id is among them).
 bool ShowsAPlayer(const ViewUpdate& update) {
-  constexpr int kIdPlayerId = 1129;
   for (const ControlWrite& w : update.writes) {
-    if (w.page == ViewPage::Main && w.id == kIdPlayerId) return true;
+    if (w.page == ViewPage::Main && w.id == kIdPlayerIdEdit) return true;
   }
   return false;
 }
@@ -322,13 +321,7 @@ void MirrorUpdate(App& app, const ViewUpdate& update) {
 }
 
 void ApplyEditionVisibility(const WindowState& window, int edition) {
-  struct Group {
-    int value;  // the control whose row says in which editions it is shown
-    int members[3];
-  };
-  static constexpr Group kGroups[] = {
-      {3001, {3000, 3001, 3002}}, {3004, {3003, 3004, 3005}}, {1519, {1591, 1519, 1520}}, {1522, {1521, 1522, 0}}};
-  for (const Group& g : kGroups) {
+  for (const EditionControlGroup& g : EditionDependentAppearanceGroups()) {
     const PlayerControl* row = FindPlayerViewControl(ViewPage::Appearance, g.value);
     const bool show = !row || row->shown.Has(edition);
     for (int id : g.members) {

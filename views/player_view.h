@@ -35,6 +35,15 @@ struct PlayerControl {
   EditionSet enabled;
 };
 
+// The appearance controls that only some editions show, in groups: a value
+// control, whose row's `shown` says in which editions, with its label and its
+// up-down (0: none).
+struct EditionControlGroup {
+  int value;
+  int members[3];
+};
+std::span<const EditionControlGroup> EditionDependentAppearanceGroups();
+
 // Every control of the player view, in the order the window walks them.
 std::span<const PlayerControl> PlayerViewControls();
 // The row of a control, or null.

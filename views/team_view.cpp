@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "codecs/team_codec.h"
+#include "views/control_ids.h"
 #include "views/view_text.h"
 
 namespace zem {
@@ -15,6 +16,9 @@ using P = ViewPage;
 
 constexpr int kAbbrCapacity = kAbbrBytes - 1;
 
+// Colour edit k: colour 1 red, green, blue, then colour 2.
+constexpr int ColourEdit(int k) { return kIdFirstColourEdit + 2 * k; }
+
 uint8_t WidthOf(TeamField f) { return static_cast<uint8_t>(SlotOf(f).size * 8); }
 
 TeamControl Row(ViewPage page, int id, Conversion c, TeamField f, uint8_t width) { return {page, id, c, f, width}; }
@@ -22,21 +26,21 @@ TeamControl Row(ViewPage page, int id, Conversion c, TeamField f) { return Row(p
 
 std::vector<TeamControl> BuildTeamControls() {
   return {
-      Row(P::Main, 1128, C::TeamName, F::team_id, 0),
-      Row(P::Main, 1126, C::Number, F::team_id),  // read-only, reads back unchanged
-      Row(P::Main, 1127, C::Abbreviation, F::team_id, 0),
-      Row(P::Main, 1135, C::ShirtNumber, ShirtNumberField(0)),  // the shown player's slot
-      Row(P::Main, 1146, C::Captain, F::captain, 0),
-      Row(P::Team, 1701, C::SignedNumber, F::color1_r),
-      Row(P::Team, 1703, C::SignedNumber, F::color1_g),
-      Row(P::Team, 1705, C::SignedNumber, F::color1_b),
-      Row(P::Team, 1707, C::SignedNumber, F::color2_r),
-      Row(P::Team, 1709, C::SignedNumber, F::color2_g),
-      Row(P::Team, 1711, C::SignedNumber, F::color2_b),
-      Row(P::Team, 1722, C::Number, F::manager_id),
+      Row(P::Main, kIdTeamNameEdit, C::TeamName, F::team_id, 0),
+      Row(P::Main, kIdTeamIdEdit, C::Number, F::team_id),  // read-only, reads back unchanged
+      Row(P::Main, kIdTeamAbbrEdit, C::Abbreviation, F::team_id, 0),
+      Row(P::Main, kIdShirtNumberEdit, C::ShirtNumber, ShirtNumberField(0)),  // the shown player's slot
+      Row(P::Main, kIdCaptainButton, C::Captain, F::captain, 0),
+      Row(P::Team, ColourEdit(0), C::SignedNumber, F::color1_r),
+      Row(P::Team, ColourEdit(1), C::SignedNumber, F::color1_g),
+      Row(P::Team, ColourEdit(2), C::SignedNumber, F::color1_b),
+      Row(P::Team, ColourEdit(3), C::SignedNumber, F::color2_r),
+      Row(P::Team, ColourEdit(4), C::SignedNumber, F::color2_g),
+      Row(P::Team, ColourEdit(5), C::SignedNumber, F::color2_b),
+      Row(P::Team, kIdManagerIdEdit, C::Number, F::manager_id),
       // The record holds 32 bits, every file 16: what is typed is cut to what is
       // saved, so the record never shows a stadium the file does not hold.
-      Row(P::Team, 1723, C::StadiumId, F::stadium_id, 16),
+      Row(P::Team, kIdStadiumIdEdit, C::StadiumId, F::stadium_id, 16),
   };
 }
 
@@ -190,8 +194,8 @@ uint8_t ChannelOfComponent(uint32_t component) {
 uint8_t ComponentOfChannel(uint8_t channel) { return static_cast<uint8_t>((channel * 100 + 404) / 405); }
 
 std::optional<std::array<int, 3>> SwatchEdits(int swatch_id) {
-  if (swatch_id == 1720) return std::array<int, 3>{1701, 1703, 1705};
-  if (swatch_id == 1721) return std::array<int, 3>{1707, 1709, 1711};
+  if (swatch_id == kIdColour1Swatch) return std::array<int, 3>{ColourEdit(0), ColourEdit(1), ColourEdit(2)};
+  if (swatch_id == kIdColour2Swatch) return std::array<int, 3>{ColourEdit(3), ColourEdit(4), ColourEdit(5)};
   return std::nullopt;
 }
 
