@@ -238,14 +238,14 @@ void OpenInWindow(App& app, const std::filesystem::path& path, int edition) {
     const LoadErrorKind k = error->kind;
     if (k == LoadErrorKind::CountBeyondRoom || k == LoadErrorKind::TableBeyondNext ||
         k == LoadErrorKind::TableBeyondData) {
-      ApplyPageAdjustments(app.window, edition);
+      ApplyEditionAdjustments(app.window, edition);
     }
     ShowLoadFailure(app, *error);
     ReleaseFile(app.state);
     EmptyNavigator(app);
     return;
   }
-  ApplyPageAdjustments(app.window, edition);
+  ApplyEditionAdjustments(app.window, edition);
   MirrorUpdate(app, BeginBrowsing(app.state));
 }
 

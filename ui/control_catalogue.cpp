@@ -6,6 +6,7 @@
 
 #include "resources/resource.h"
 #include "ui/ids.h"
+#include "views/edition_pages.h"
 
 namespace zem {
 namespace {
@@ -19,13 +20,6 @@ constexpr const wchar_t* kRegisteredPositions[] = {
     L"Defensive Midfielder", L"Center Midfielder", L"Left Midfielder",  L"Right Midfielder",
     L"Attacking Midfielder", L"Left Wing Forward", L"Right Wing Forward", L"Second Striker",
     L"Centre Forward",
-};
-// The creation list of playing styles; opening a file puts its edition's list in.
-constexpr const wchar_t* kCreationStyles[] = {
-    L"None",           L"Goal Poacher",       L"Dummy Runner",       L"Fox in the Box",       L"Prolific Winger",
-    L"Classic No. 10", L"Hole Player",        L"Box to Box",         L"Anchor Man",           L"The Destroyer",
-    L"Extra Frontman", L"Offensive Fullback", L"Defensive Fullback", L"Target Man",           L"Creative Playmaker",
-    L"Build Up",       L"Offensive Goalkeeper", L"Defensive Goalkeeper",
 };
 constexpr const wchar_t* kSkinColours[] = {L"White/Def", L"Light", L"Fair",  L"Medium",
                                            L"Olive",     L"Brown", L"Black", L"Custom"};
@@ -131,7 +125,8 @@ std::vector<CatalogueEntry> MainControls() {
   b.Label(1124, L"Registered pos.:", 291, 382, 105, 17);
   b.Combo(kIdRegisteredPositionCombo, 376, 378, 134, 120, kRegisteredPositions);
   b.Label(1125, L"Playing style:", 291, 412, 105, 17);
-  b.Combo(kIdStyleCombo, 376, 408, 134, 120, kCreationStyles);
+  // The creation list of playing styles; opening a file puts its edition's list in.
+  b.Combo(kIdStyleCombo, 376, 408, 134, 120, EditionPagesOf(kCreationEdition)->playing_styles);
   b.Add(kIdLogo, K::Picture, nullptr, 310, 450, 180, 180);
   b.Add(kIdTabControl, K::TabControl, nullptr, 530, 4, 699, 620);
   return v;
@@ -293,16 +288,13 @@ std::vector<CatalogueEntry> AppearanceControls() {
       L"Goal celebration 1:", L"Goal celebration 2:",
   };
   for (int k = 0; k < 9; ++k) b.Label(1582 + k, kMotion[k], 189, 360 + 22 * k, 160, 17);
-  // All up lowers; the page adjustments widen them for PES20 and PES21.
-  struct Motion {
-    const wchar_t* initial;
-    int largest, smallest;
-  };
-  constexpr Motion kMotionEdits[] = {{L"1", 3, 1}, {L"1", 8, 1},  {L"1", 3, 1},   {L"1", 8, 1},  {L"1", 6, 1},
-                                     {L"1", 16, 1}, {L"1", 4, 1}, {L"0", 122, 0}, {L"0", 122, 0}};
-  for (int k = 0; k < 9; ++k) {
-    b.Edit(1500 + 2 * k, K::PlainNumberEdit, 344, 358 + 22 * k, 50, 18, 0, kMotionEdits[k].initial);
-    b.Spin(1501 + 2 * k, kMotionEdits[k].largest, kMotionEdits[k].smallest);
+  // All up lowers; the ranges of the creation edition, which the page
+  // adjustments widen for PES20 and PES21. An edit starts at its lowest value.
+  const std::vector<MotionRange> motions = MotionRangesOf(kCreationEdition);
+  for (int k = 0; k < static_cast<int>(motions.size()); ++k) {
+    const MotionRange& m = motions[static_cast<std::size_t>(k)];
+    b.Edit(kIdFirstMotionEdit + 2 * k, K::PlainNumberEdit, 344, 358 + 22 * k, 50, 18, 0, m.low == 0 ? L"0" : L"1");
+    b.Spin(m.updown_id, m.high, m.low);
   }
   b.Add(kIdRandomizeButton, K::PushButton, L"Randomize", 420, 358, 88, 26);
   b.Label(kIdDribblingMotionLabel, L"Dribbling:", 420, 392, 60, 17);

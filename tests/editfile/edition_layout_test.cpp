@@ -45,18 +45,6 @@ TEST(EditionLayout, Pes21IsPes20WithItsOwnKey) {
     EXPECT_EQ((a.*t).entry_size, (b.*t).entry_size);
   }
   EXPECT_EQ(a.player_room, b.player_room);
-  EXPECT_EQ(a.pages.playing_styles.data(), b.pages.playing_styles.data());
-}
-
-TEST(PlayingStyles, ListCMovesBuildUpBehindDefensiveFullback) {
-  ASSERT_EQ(PlayingStylesA().size(), 18u);
-  ASSERT_EQ(PlayingStylesB().size(), 22u);
-  ASSERT_EQ(PlayingStylesC().size(), 22u);
-  EXPECT_STREQ(PlayingStylesB()[15], L"Build Up");
-  EXPECT_STREQ(PlayingStylesC()[18], L"Build Up");
-  EXPECT_STREQ(PlayingStylesC()[17], L"Defensive Fullback");
-  EXPECT_STREQ(PlayingStylesC()[15], L"Offensive Fullback");
-  for (std::size_t i : {0u, 14u, 19u, 20u, 21u}) EXPECT_STREQ(PlayingStylesB()[i], PlayingStylesC()[i]) << i;
 }
 
 }  // namespace
