@@ -11,7 +11,7 @@ namespace zem {
 
 struct TableSpec {
   uint32_t offset = 0;      // byte offset in the decrypted data; 0 = the edition has no such table
-  uint32_t entry_size = 0;  // bytes per entry
+  uint32_t entry_size = 0;  // bytes per entry, as the edition's codec table has it
 };
 
 struct EditionLayout {
