@@ -19,7 +19,7 @@
 #include "editfile/load_error.h"
 #include "editfile/open_save.h"
 #include "editfile/sample_file.h"
-#include "model/editor_state.h"
+#include "editfile/editor_state.h"
 
 #ifdef _WIN32
 #include <windows.h>

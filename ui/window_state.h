@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "editfile/crypter_binding.h"
-#include "model/editor_state.h"
+#include "editfile/editor_state.h"
 #include "ui/seams.h"
 #include "ui/view_mirror.h"
 

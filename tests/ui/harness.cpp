@@ -35,7 +35,7 @@ bool ScriptedSound(const wchar_t* path) {
   g_script.sounds.push_back(path ? path : L"");
   return true;
 }
-std::optional<std::string> ScriptedBind(App&) {
+std::optional<std::string> ScriptedBind(CrypterLibrary&, EditorState&) {
   ++g_script.binds;
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
@@ -43,7 +43,7 @@ std::optional<std::string> ScriptedBind(App&) {
   g_script.editorWindowExistedAtBind = EditorWindowExists();
   return g_script.bindFailure;
 }
-void ScriptedRelease(App&) { ++g_script.releases; }
+void ScriptedRelease(CrypterLibrary&, EditorState&) { ++g_script.releases; }
 
 void RecordShortcut(App&, UINT key) { g_script.shortcutKeys.push_back(key); }
 void RecordTrim(App&) { ++g_script.trims; }
