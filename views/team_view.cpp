@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "codecs/team_codec.h"
+#include "model/field_values.h"
 #include "views/control_ids.h"
 #include "views/view_text.h"
 
@@ -51,14 +52,6 @@ std::size_t TeamNameCapacity(int edition) {
   const TeamEntryLayout* layout = TeamLayout(edition);
   const std::size_t units = kTeamNameUnits - 1;
   return layout && layout->name.size > 0 ? std::min<std::size_t>(layout->name.size - 1, units) : units;
-}
-
-bool SameBytes(const char (&a)[kAbbrBytes], const char (&b)[kAbbrBytes]) {
-  for (int i = 0; i < kAbbrBytes; ++i) {
-    if (a[i] != b[i]) return false;
-    if (a[i] == 0) return true;
-  }
-  return true;
 }
 
 }  // namespace
@@ -132,7 +125,7 @@ void CollectValue(const TeamControl& c, const ControlValue& v, int edition, int3
       for (char& c : abbr) {
         if (c != 0 && !IsAbbreviationByte(c)) c = '?';
       }
-      if (SameBytes(abbr, t.abbr)) return;
+      if (SameText(abbr, t.abbr)) return;
       std::memcpy(t.abbr, abbr, sizeof abbr);
       t.name_edited = 1;
       return;
