@@ -15,9 +15,9 @@ struct Tables {
   const PlayerEntryLayout* appearance = nullptr;  // edition 16 only
 };
 
+// Inside the data and within reach of a BitCursor's 32-bit position.
 bool Fits(uint64_t offset, uint64_t count, uint64_t entry_size, std::size_t data_size) {
-  const uint64_t end = offset + count * entry_size;
-  return end <= data_size && end <= static_cast<uint64_t>(INT32_MAX);
+  return TableFits(offset, count, entry_size, data_size) && TableEnd(offset, count, entry_size) <= INT32_MAX;
 }
 
 bool Overlap(uint64_t a, uint64_t a_size, uint64_t b, uint64_t b_size) {

@@ -7,6 +7,7 @@
 #include "codecs/player_tables.h"
 #include "codecs/team_codec.h"
 #include "codecs/team_tables.h"
+#include "editfile/decode_image.h"
 #include "editfile/edition_layout.h"
 
 namespace zem {
@@ -219,12 +220,7 @@ std::vector<uint8_t> BuildDecryptedImage(int edition, const SampleDatabase& db) 
   if (!layout || db.players.size() > layout->player_room) return {};
   const uint64_t size = uint64_t{layout->tactics.offset} + uint64_t{layout->tactics.entry_size} * db.teams.size();
   std::vector<uint8_t> image(static_cast<std::size_t>(size), 0);
-  auto put16 = [&](uint32_t at, std::size_t v) {
-    image[at] = static_cast<uint8_t>(v);
-    image[at + 1] = static_cast<uint8_t>(v >> 8);
-  };
-  put16(layout->player_count_offset, db.players.size());
-  put16(layout->team_count_offset, db.teams.size());
+  WriteCounts(*layout, image, {static_cast<uint32_t>(db.players.size()), static_cast<uint32_t>(db.teams.size())});
 
   // Every record is written: the encoders skip records that are not changed
   // (and, in PES16, not listed), which here would leave zero entries behind.
