@@ -86,9 +86,12 @@ void LoadCommand(App& app, int edition) {
   OpenInWindow(app, std::filesystem::path(path), edition);
 }
 
-void ShowSaveFailure(App& app, const LoadError& error, bool backup) {
+// The step of a save that failed: the backup copy, or the save itself.
+enum class SaveStep { Backup, Save };
+
+void ShowSaveFailure(App& app, const LoadError& error, SaveStep step) {
   wchar_t text[512];
-  if (backup) {
+  if (step == SaveStep::Backup) {
     std::swprintf(text, 512, L"The backup copy could not be made (code %d: %ls).\nThe file is saved without a backup.",
                   error.code(), WideOf(DescribeLoadError(error.kind)).c_str());
   } else {
@@ -107,8 +110,8 @@ void SaveCommand(App& app) {
   if (!app.seams.saveFileDialog(request)) return;
   CommitView(app);
   const SaveOutcome outcome = SaveWithBackup(app.state, std::filesystem::path(path));
-  if (outcome.backup) ShowSaveFailure(app, *outcome.backup, true);
-  if (outcome.save) ShowSaveFailure(app, *outcome.save, false);
+  if (outcome.backup) ShowSaveFailure(app, *outcome.backup, SaveStep::Backup);
+  if (outcome.save) ShowSaveFailure(app, *outcome.save, SaveStep::Save);
 }
 
 // --- Navigator events -------------------------------------------------------
@@ -144,7 +147,7 @@ void CaptainCommand(App& app) {
   MirrorUpdate(app, MakeCaptain(app.state));
 }
 
-void NeighbourRow(App& app, int step) {
+void NeighbourRowCommand(App& app, int step) {
   if (!PlayersLoaded(app)) return;
   RunStep(app, [step](EditorState& st, const ViewValues& v) { return SelectNeighbourRow(st, step, v); });
 }
@@ -213,7 +216,7 @@ int LoadCommandOfDigit(UINT key) {
 
 int SwatchIndex(int swatchId) { return swatchId == kIdColour2Swatch ? 1 : 0; }
 
-Rgb SwatchColourNow(const App& app, int swatchId) {
+Rgb SwatchColourNow(App& app, int swatchId) {
   const std::optional<std::array<int, 3>> edits = SwatchEdits(swatchId);
   if (!edits) return {0, 0, 0};
   const auto text = [&](int id) { return ReadControl(app.window, ViewPage::Team, id, ValueKind::Text).text; };
@@ -227,7 +230,7 @@ void RepaintSwatch(App& app, int swatchId) {
 }  // namespace
 
 BehaviourActions DefaultBehaviourActions() {
-  return {ShortcutKey, TrimSquad, RandomizeMotionCommand, PickTeamColor, TeamColorEdited, SwatchBrush};
+  return {ShortcutKey, TrimSquadCommand, RandomizeMotionCommand, PickTeamColor, TeamColorEdited, SwatchBrush};
 }
 
 void OpenInWindow(App& app, const std::filesystem::path& path, int edition) {
@@ -313,7 +316,7 @@ void ShortcutKey(App& app, UINT key) {
   const bool ctrl = KeyHeld(VK_CONTROL);
   const bool shift = KeyHeld(VK_SHIFT);
   if (key == VK_PRIOR || key == VK_NEXT) {
-    NeighbourRow(app, key == VK_PRIOR ? -1 : 1);
+    NeighbourRowCommand(app, key == VK_PRIOR ? -1 : 1);
     return;
   }
   if (!ctrl) return;
@@ -347,7 +350,7 @@ void ShortcutKey(App& app, UINT key) {
   }
 }
 
-void TrimSquad(App& app) {
+void TrimSquadCommand(App& app) {
   if (!FileIsOpen(app.state) || !TeamSelected(app)) return;
   RunStep(app, [](EditorState& st, const ViewValues& v) { return TrimSquad(st, v); });
 }

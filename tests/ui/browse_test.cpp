@@ -521,12 +521,12 @@ TEST_F(Browsing, TrimSquadCutsASquadOfThirtyToTwentyThree) {
     if (app.state.teams[t].listed && SquadSize(app.state.teams[t]) > 23) team = t;
   }
   ASSERT_GE(team, 0) << "the sample has a squad above 23";
-  TrimSquad(app);  // "ALL" chosen: nothing
+  TrimSquadCommand(app);  // "ALL" chosen: nothing
   EXPECT_FALSE(app.state.teams[team].changed);
   ChooseTeam(ComboPositionOf(team));
   const int before = SquadSize(app.state.teams[team]);
   EXPECT_EQ(Rows(), before);
-  TrimSquad(app);
+  TrimSquadCommand(app);
   EXPECT_EQ(SquadSize(app.state.teams[team]), 23);
   for (int s = 23; s < kSquadSlots; ++s) EXPECT_EQ(app.state.teams[team].player_ids[s], 0u) << s;
   EXPECT_TRUE(app.state.teams[team].changed);
