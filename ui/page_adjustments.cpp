@@ -64,7 +64,7 @@ bool ItemIs(HWND combo, int index, const wchar_t* text) {
 }
 
 // The base state, without forgetting what the view controls hold.
-void SetBaseState(const WindowState& w) {
+void SetBaseState(WindowState& w) {
   HWND stats = w.statsPage;
   for (const PlayerControl& c : PlayerViewControls()) {
     if (c.page == ViewPage::Stats && c.conversion == Conversion::Check && !c.enabled.Contains(kEveryEdition)) {
@@ -80,7 +80,7 @@ void SetBaseState(const WindowState& w) {
 }
 
 // What the edition changes on pages in the base state.
-void SetEditionChanges(const WindowState& w, int edition) {
+void SetEditionChanges(WindowState& w, int edition) {
   const EditionPages* pages = EditionPagesOf(edition);
   if (!pages) return;
   HWND skin = GetDlgItem(w.appearancePage, kIdSkinColourCombo);
@@ -95,18 +95,18 @@ void SetEditionChanges(const WindowState& w, int edition) {
 
 }  // namespace
 
-void ApplyBasePageState(const WindowState& w) {
+void ApplyBasePageState(WindowState& w) {
   SetBaseState(w);
   // The checks and the skin colour combo were set here, not through the mirror.
   ForgetViewValues(w);
 }
 
-void ApplyEditionAdjustments(const WindowState& window, int edition) {
+void ApplyEditionAdjustments(WindowState& window, int edition) {
   SetEditionChanges(window, edition);
   ForgetViewValues(window);
 }
 
-void ApplyPageAdjustments(const WindowState& window, int edition) {
+void ApplyPageAdjustments(WindowState& window, int edition) {
   SetBaseState(window);
   SetEditionChanges(window, edition);
   ForgetViewValues(window);

@@ -15,13 +15,13 @@ struct WindowState;
 // The pages as a file of no particular edition needs them: the newer skills
 // unchecked and disabled, the rows and labels of the creation state, no
 // "Custom" skin colour, the creation motion ranges. Opening starts with it.
-void ApplyBasePageState(const WindowState& window);
+void ApplyBasePageState(WindowState& window);
 
 // Applies the edition's changes to pages in the base state.
-void ApplyEditionAdjustments(const WindowState& window, int edition);
+void ApplyEditionAdjustments(WindowState& window, int edition);
 
 // Puts the pages into the base state, then applies the edition's changes, so
 // that nothing of the previous file's edition survives.
-void ApplyPageAdjustments(const WindowState& window, int edition);
+void ApplyPageAdjustments(WindowState& window, int edition);
 
 }  // namespace zem
