@@ -40,7 +40,7 @@ constexpr const wchar_t* kUndershorts[] = {L"S: Off / W: Off", L"S: Short / W: S
 constexpr const wchar_t* kShirttails[] = {L"Tucked", L"Untucked"};
 constexpr const wchar_t* kHands[] = {L"Right", L"Left"};
 
-// A small builder so that the lists below read like the design's tables.
+// A small builder so that the lists below read as one line per control.
 class Builder {
  public:
   explicit Builder(std::vector<CatalogueEntry>& out) : out_(out) {}
@@ -266,7 +266,7 @@ std::vector<CatalogueEntry> AppearanceControls() {
   b.Label(1577, L"Sleeves:", 189, 228, 102, 17);
   b.Label(1578, L"Inners:", 390, 228, 60, 17);
   b.Label(1579, L"Sock length:", 189, 256, 102, 17);
-  b.Label(1579, L"Undershorts:", 390, 256, 102, 17);  // the same id twice, as the design has it
+  b.Label(1579, L"Undershorts:", 390, 256, 102, 17);  // the same id as "Sock length:"; no code looks either up
   b.Label(1580, L"Shirttail:", 189, 284, 102, 17);
   b.Edit(kIdBootsIdEdit, K::PlainNumberEdit, 266, 112, 62, 23, 0);
   b.Edit(kIdGlovesIdEdit, K::PlainNumberEdit, 266, 140, 62, 23, 0);
