@@ -1,5 +1,6 @@
 #include "views/edition_pages.h"
 
+#include <array>
 #include <iterator>
 
 #include "model/edition.h"
@@ -24,15 +25,17 @@ constexpr const wchar_t* kStylesB[] = {
     L"Offensive Goalkeeper", L"Defensive Goalkeeper",
 };
 
-// As list B with "Build Up" moved behind "Defensive Fullback".
-constexpr const wchar_t* kStylesC[] = {
-    L"None",           L"Goal Poacher",       L"Dummy Runner",        L"Fox in the Box",
-    L"Target Man",     L"Creative Playmaker", L"Prolific Winger",     L"Roaming Flank",
-    L"Crossing Specialist", L"Classic No. 10", L"Hole Player",        L"Box to Box",
-    L"The Destroyer",  L"Orchestrator",       L"Anchor Man",          L"Offensive Fullback",
-    L"Fullback Finisher", L"Defensive Fullback", L"Build Up",         L"Extra Frontman",
-    L"Offensive Goalkeeper", L"Defensive Goalkeeper",
-};
+// List B with "Build Up" (entry 15) moved behind "Defensive Fullback" (entry 18).
+constexpr auto kStylesC = [] {
+  constexpr std::size_t kBuildUp = 15, kDefensiveFullback = 18;
+  std::array<const wchar_t*, std::size(kStylesB)> c{};
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < std::size(kStylesB); ++i) {
+    if (i != kBuildUp) c[n++] = kStylesB[i];
+    if (i == kDefensiveFullback) c[n++] = kStylesB[kBuildUp];
+  }
+  return c;
+}();
 
 // The renamed ability labels but the body-control one, before and from PES20.
 constexpr const wchar_t* kLabelsOld[] = {L"Attacking Prowess:", L"Swerve:", L"Defensive Prowess:",
