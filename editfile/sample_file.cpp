@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "codecs/bit_cursor.h"
 #include "codecs/player_tables.h"
 #include "codecs/team_codec.h"
 #include "codecs/team_tables.h"
@@ -234,12 +235,13 @@ std::vector<uint8_t> BuildDecryptedImage(int edition, const SampleDatabase& db) 
     t.changed = 1;
     t.listed = 1;
   }
-  // A PES16 appearance entry names its player in its first four bytes and is
-  // only written over an entry that names the same player.
-  if (layout->appearance.offset) {
+  // A PES16 appearance entry names its player and is only written over an
+  // entry that names the same player.
+  const PlayerEntryLayout* appearance = AppearanceLayoutOf(edition);
+  if (layout->appearance.offset && appearance && appearance->owner_id_at >= 0) {
     for (std::size_t k = 0; k < players.size(); ++k) {
-      const std::size_t at = layout->appearance.offset + k * layout->appearance.entry_size;
-      for (int b = 0; b < 4; ++b) image[at + b] = static_cast<uint8_t>(players[k].player_id >> (8 * b));
+      const std::size_t at = layout->appearance.offset + k * layout->appearance.entry_size + appearance->owner_id_at;
+      WriteBitsAt(image.data() + at, players[k].player_id, 0, 32);
     }
   }
   const auto count = static_cast<uint32_t>(teams.size());
