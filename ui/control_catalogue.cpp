@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "model/player_record.h"
 #include "resources/resource.h"
 #include "ui/ids.h"
 #include "views/edition_pages.h"
@@ -143,15 +144,17 @@ std::vector<CatalogueEntry> StatsControls() {
   // the rows: that is how the records number the positions.
   struct PositionRow {
     const wchar_t* label;
-    int trackbar;
+    Position position;  // its trackbar is kIdFirstPositionTrackbar + position
   };
   constexpr PositionRow kRows[] = {
-      {L"CF", 1201},  {L"SS", 1202},  {L"LWF", 1203}, {L"RWF", 1204}, {L"AMF", 1205}, {L"LMF", 1208}, {L"RMF", 1209},
-      {L"CMF", 1207}, {L"DMF", 1206}, {L"LB", 1211},  {L"RB", 1212},  {L"CB", 1210},  {L"GK", 1213},
+      {L"CF", kPosCF},   {L"SS", kPosSS},   {L"LWF", kPosLWF}, {L"RWF", kPosRWF}, {L"AMF", kPosAMF},
+      {L"LMF", kPosLMF}, {L"RMF", kPosRMF}, {L"CMF", kPosCMF}, {L"DMF", kPosDMF}, {L"LB", kPosLB},
+      {L"RB", kPosRB},   {L"CB", kPosCB},   {L"GK", kPosGK},
   };
   for (int r = 0; r < 13; ++r) b.Label(1314 + r, kRows[r].label, 21, 44 + 22 * r, 31, 17);
   for (int r = 0; r < 13; ++r) {
-    CatalogueEntry& t = b.Add(kRows[r].trackbar, K::Trackbar, nullptr, 50, 43 + 22 * r, 94, 19);
+    CatalogueEntry& t =
+        b.Add(kIdFirstPositionTrackbar + kRows[r].position, K::Trackbar, nullptr, 50, 43 + 22 * r, 94, 19);
     t.hasRange = true;
     t.minimum = 0;  // C
     t.maximum = 2;  // A
@@ -198,19 +201,25 @@ std::vector<CatalogueEntry> StatsControls() {
   }
 
   b.Group(1329, L"Ability", 484, 5, 196, 580);
+  // Null: a label the editions rename, created with the creation edition's text.
   constexpr const wchar_t* kAbilities[] = {
-      L"Attacking Prowess:", L"Ball Control:", L"Dribbling:",        L"Low Pass:",         L"Lofted Pass:",
-      L"Finishing:",         L"Place Kicking:", L"Swerve:",          L"Header:",           L"Defensive Prowess:",
-      L"Ball Winning:",      L"Kicking Power:", L"Speed:",           L"Explosive Power:",  L"Body Control:",
-      L"Physical Contact:",  L"Jump:",          L"Stamina:",         L"Goalkeeping:",      L"Catching:",
-      L"Clearing:",          L"Reflexes:",      L"Coverage:",        L"Tight Possession:", L"Aggression:",
+      nullptr,              L"Ball Control:",  L"Dribbling:", L"Low Pass:",         L"Lofted Pass:",
+      L"Finishing:",        L"Place Kicking:", nullptr,       L"Header:",           nullptr,
+      L"Ball Winning:",     L"Kicking Power:", L"Speed:",     nullptr,              nullptr,
+      L"Physical Contact:", L"Jump:",          L"Stamina:",   nullptr,              L"Catching:",
+      L"Clearing:",         L"Reflexes:",      nullptr,       L"Tight Possession:", L"Aggression:",
   };
+  const EditionPages& creation = *EditionPagesOf(kCreationEdition);
   for (int i = 0; i < 25; ++i) {
     const int id = kIdFirstAbilityLabel + i;
+    const wchar_t* text = kAbilities[i];
+    for (int r = 0; r < kRenamedAbilityLabelCount; ++r) {
+      if (kRenamedAbilityLabels[r] == id) text = RenamedAbilityLabel(creation, r);
+    }
     if (id == kIdPhysicalContactLabel) {
-      b.WrapLabel(id, kAbilities[i], 495, 24 + 22 * i, 125, 17);
+      b.WrapLabel(id, text, 495, 24 + 22 * i, 125, 17);
     } else {
-      b.Label(id, kAbilities[i], 495, 24 + 22 * i, 125, 17);
+      b.Label(id, text, 495, 24 + 22 * i, 125, 17);
     }
   }
   b.WrapLabel(1592, L"Weak Foot\nUsage:", 323, 518, 80, 34);
