@@ -21,33 +21,49 @@ constexpr bool IsEdition(int edition) { return edition >= kFirstEdition && editi
 
 enum class CrypterFamily { Old, New };  // the crypter entry points that open the edition's files
 
+// One edition's row; a column left out of a row is false (or none).
 struct EditionFacts {
-  int edition;
-  CrypterFamily family;
-  const char* key_symbol;           // the crypter library's key object for the edition
-  int skill_count;                  // the entry holds skills 0 .. skill_count - 1
-  int play_style_count;             // entries of the edition's playing-style list
-  bool custom_skin_colour;          // skin colour 7 ("Custom") is kept
-  bool physical_contact;            // the physical-contact ability
-  bool tight_possession_aggression; // the two abilities added in PES20
-  bool star_rating;
-  bool hand_attitude_dribbling;     // hand, playing attitude and dribbling motion
-  bool more_motions;                // the larger motion counts of PES20 (MotionChoice)
-  bool team_colours;                // the team entry holds the two colours
-  bool manager_and_stadium;         // the team entry holds the manager and stadium ids
-  uint16_t most_typed_shirt_number; // a newly typed shirt number above it is stored as it
-  bool saves_listed_only;           // a save writes only records that are changed and listed
+  int edition = 0;
+  CrypterFamily family = CrypterFamily::New;
+  const char* key_symbol = nullptr;  // the crypter library's key object for the edition
+  int skill_count = 0;               // the entry holds skills 0 .. skill_count - 1
+  int play_style_count = 0;          // entries of the edition's playing-style list
+  bool custom_skin_colour = false;   // skin colour 7 ("Custom") is kept
+  bool physical_contact = false;     // the physical-contact ability
+  bool tight_possession_aggression = false;  // the two abilities added in PES20
+  bool star_rating = false;
+  bool hand_attitude_dribbling = false;  // hand, playing attitude and dribbling motion
+  bool more_motions = false;             // the larger motion counts of PES20 (MotionChoice)
+  bool team_colours = false;             // the team entry holds the two colours
+  bool manager_and_stadium = false;      // the team entry holds the manager and stadium ids
+  uint16_t most_typed_shirt_number = 0xFFFF;  // a newly typed shirt number above it is stored as it
+  bool saves_listed_only = false;             // a save writes only records that are changed and listed
 };
 
 inline constexpr EditionFacts kEditions[kEditionCount] = {
-    //  family               key               skills styles skin   phys   tp/ag  star   hand   motion colour mgr    shirt  listed
-    {16, CrypterFamily::Old, "MasterKeyPes16", 28, 18, true, false, false, false, false, false, false, false, 231, true},
-    {17, CrypterFamily::Old, "MasterKeyPes17", 28, 18, true, true, false, false, false, false, true, false, 231, false},
-    {18, CrypterFamily::New, "MasterKeyPes18", 28, 18, false, true, false, false, false, false, true, false, 231, false},
-    {19, CrypterFamily::New, "MasterKeyPes19", 39, 22, false, true, false, true, false, false, true, true, 0xFFFF, false},
-    {20, CrypterFamily::New, "MasterKeyPes20", kSkillCount, 22, false, true, true, true, true, true, true, true, 0xFFFF, false},
-    {21, CrypterFamily::New, "MasterKeyPes21", kSkillCount, 22, false, true, true, true, true, true, true, true, 0xFFFF, false},
+    {.edition = 16, .family = CrypterFamily::Old, .key_symbol = "MasterKeyPes16", .skill_count = 28,
+     .play_style_count = 18, .custom_skin_colour = true, .most_typed_shirt_number = 231, .saves_listed_only = true},
+    {.edition = 17, .family = CrypterFamily::Old, .key_symbol = "MasterKeyPes17", .skill_count = 28,
+     .play_style_count = 18, .custom_skin_colour = true, .physical_contact = true, .team_colours = true,
+     .most_typed_shirt_number = 231},
+    {.edition = 18, .family = CrypterFamily::New, .key_symbol = "MasterKeyPes18", .skill_count = 28,
+     .play_style_count = 18, .physical_contact = true, .team_colours = true, .most_typed_shirt_number = 231},
+    {.edition = 19, .family = CrypterFamily::New, .key_symbol = "MasterKeyPes19", .skill_count = 39,
+     .play_style_count = 22, .physical_contact = true, .star_rating = true, .team_colours = true,
+     .manager_and_stadium = true},
+    {.edition = 20, .family = CrypterFamily::New, .key_symbol = "MasterKeyPes20", .skill_count = kSkillCount,
+     .play_style_count = 22, .physical_contact = true, .tight_possession_aggression = true, .star_rating = true,
+     .hand_attitude_dribbling = true, .more_motions = true, .team_colours = true, .manager_and_stadium = true},
+    {.edition = 21, .family = CrypterFamily::New, .key_symbol = "MasterKeyPes21", .skill_count = kSkillCount,
+     .play_style_count = 22, .physical_contact = true, .tight_possession_aggression = true, .star_rating = true,
+     .hand_attitude_dribbling = true, .more_motions = true, .team_colours = true, .manager_and_stadium = true},
 };
+static_assert([] {
+  for (int i = 0; i < kEditionCount; ++i) {
+    if (kEditions[i].edition != kFirstEdition + i) return false;
+  }
+  return true;
+}(), "one row per edition, in order");
 
 // The row of an edition 16..21; null for any other number.
 constexpr const EditionFacts* EditionFactsOf(int edition) {
@@ -56,11 +72,17 @@ constexpr const EditionFacts* EditionFactsOf(int edition) {
 
 // The named questions; every one answers 0 or false outside 16..21.
 constexpr int SkillCountOf(int edition) { return IsEdition(edition) ? EditionFactsOf(edition)->skill_count : 0; }
-constexpr int PlayStyleCount(int edition) { return IsEdition(edition) ? EditionFactsOf(edition)->play_style_count : 0; }
+constexpr int PlayStyleCount(int edition) {
+  return IsEdition(edition) ? EditionFactsOf(edition)->play_style_count : 0;
+}
 // Whether the edition keeps the custom skin colour 7 (PES16 and PES17). The
 // later editions have none: their codecs and views turn it into 0.
-constexpr bool KeepsCustomSkinColour(int edition) { return IsEdition(edition) && EditionFactsOf(edition)->custom_skin_colour; }
-constexpr bool HoldsPhysicalContact(int edition) { return IsEdition(edition) && EditionFactsOf(edition)->physical_contact; }
+constexpr bool KeepsCustomSkinColour(int edition) {
+  return IsEdition(edition) && EditionFactsOf(edition)->custom_skin_colour;
+}
+constexpr bool HoldsPhysicalContact(int edition) {
+  return IsEdition(edition) && EditionFactsOf(edition)->physical_contact;
+}
 constexpr bool HoldsTightPossessionAndAggression(int edition) {
   return IsEdition(edition) && EditionFactsOf(edition)->tight_possession_aggression;
 }
@@ -81,7 +103,9 @@ constexpr bool UsesOldCrypterApi(int edition) {
   return IsEdition(edition) && EditionFactsOf(edition)->family == CrypterFamily::Old;
 }
 // "MasterKeyPes16" .. "MasterKeyPes21"; null outside 16..21.
-constexpr const char* KeySymbolOf(int edition) { return IsEdition(edition) ? EditionFactsOf(edition)->key_symbol : nullptr; }
+constexpr const char* KeySymbolOf(int edition) {
+  return IsEdition(edition) ? EditionFactsOf(edition)->key_symbol : nullptr;
+}
 
 // The motions of a player, in the order of their edits on the appearance
 // page, and how many each offers. Zero-based fields store motion k as k - 1;
