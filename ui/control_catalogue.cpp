@@ -210,7 +210,7 @@ std::vector<CatalogueEntry> StatsControls() {
       L"Clearing:",         L"Reflexes:",      nullptr,       L"Tight Possession:", L"Aggression:",
   };
   const EditionPages& creation = *EditionPagesOf(kCreationEdition);
-  for (int i = 0; i < 25; ++i) {
+  for (int i = 0; i < kAbilityRowCount; ++i) {
     const int id = kIdFirstAbilityLabel + i;
     const wchar_t* text = kAbilities[i];
     for (int r = 0; r < kRenamedAbilityLabelCount; ++r) {
@@ -228,7 +228,7 @@ std::vector<CatalogueEntry> StatsControls() {
   b.Spin(1301, 1, 4);
   b.Edit(kIdWeakFootAccuracyEdit, K::NumberEdit, 413, 556, 44, 18, 1, L"1");
   b.Spin(1303, 1, 4);
-  for (int i = 0; i < 25; ++i) {
+  for (int i = 0; i < kAbilityRowCount; ++i) {
     b.Edit(kIdFirstAbilityEdit + 2 * i, K::NumberEdit, 625, 22 + 22 * i, 44, 18, 2, L"40");
     b.Spin(kIdFirstAbilityEdit + 1 + 2 * i, 40, 99);
   }

@@ -40,13 +40,8 @@ inline constexpr int kIdFirstComStyleCheck = 1214;  // 1214 .. 1220
 // The 25 ability rows: edit 1250 + 2k with its up-down 1251 + 2k, label 1330 + k.
 inline constexpr int kIdFirstAbilityEdit = 1250;
 inline constexpr int kIdLastAbilityEdit = 1298;
+inline constexpr int kAbilityRowCount = (kIdLastAbilityEdit - kIdFirstAbilityEdit) / 2 + 1;
 inline constexpr int kIdFirstAbilityLabel = 1330;
-inline constexpr int kIdPhysicalContactEdit = 1280;
-inline constexpr int kIdPhysicalContactSpin = 1281;
-inline constexpr int kIdTightPossessionEdit = 1296;
-inline constexpr int kIdTightPossessionSpin = 1297;
-inline constexpr int kIdAggressionEdit = 1298;
-inline constexpr int kIdAggressionSpin = 1299;
 inline constexpr int kIdWeakFootUseEdit = 1300;
 inline constexpr int kIdWeakFootAccuracyEdit = 1302;
 inline constexpr int kIdFormEdit = 1304;
@@ -59,13 +54,8 @@ inline constexpr int kIdBodyControlLabel = 1344;
 inline constexpr int kIdPhysicalContactLabel = 1345;
 inline constexpr int kIdGoalkeepingLabel = 1348;
 inline constexpr int kIdCoverageLabel = 1352;
-inline constexpr int kIdTightPossessionLabel = 1353;
-inline constexpr int kIdAggressionLabel = 1354;
-// Skill check boxes 1601 + k for skill k; 1629 "Double Touch*" onwards exist
-// from PES19 on.
+// Skill check boxes 1601 + k for skill k.
 inline constexpr int kIdFirstSkillCheck = 1601;
-inline constexpr int kIdFirstNewSkill = 1629;
-inline constexpr int kIdLastPes19Skill = 1639;
 inline constexpr int kIdLastSkill = 1641;
 
 // --- Appearance page ----------------------------------------------------------

@@ -56,6 +56,8 @@ constexpr StatRow kStats[] = {
     {F::tight_possession, kTightPossessionAggression, kTightPossessionAggression, kTightPossessionAggression},
     {F::aggression, kTightPossessionAggression, kTightPossessionAggression, kTightPossessionAggression},
 };
+static_assert(std::size(kStats) == kAbilityRowCount);
+static_assert(kIdLastSkill == kIdFirstSkillCheck + kSkillCount - 1);
 
 // Physique edits kIdFirstPhysiqueEdit + 2k, in the order of their labels.
 constexpr PlayerField kPhysique[] = {
