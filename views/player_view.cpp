@@ -70,7 +70,6 @@ constexpr PlayerField kPhysique[] = {
 // one higher.
 Conversion MotionConversion(const MotionChoice& m) { return m.zero_based ? C::PlusOne : C::Number; }
 
-
 uint8_t WidthOf(PlayerField f) { return static_cast<uint8_t>(SlotOf(f).size * 8); }
 
 PlayerControl Row(ViewPage page, int id, Conversion c, PlayerField f, uint8_t items = 0,
