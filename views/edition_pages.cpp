@@ -50,15 +50,12 @@ constexpr EditionPages kPages[kEditionCount] = {
 };
 
 constexpr int kBodyControlLabel = 4;  // its place in kRenamedAbilityLabels
+static_assert(kRenamedAbilityLabels[kBodyControlLabel] == kIdBodyControlLabel);
 
 static_assert(std::size(kStylesA) == PlayStyleCount(16) && std::size(kStylesB) == PlayStyleCount(19) &&
               std::size(kStylesC) == PlayStyleCount(20));
 
 }  // namespace
-
-const int kRenamedAbilityLabels[kRenamedAbilityLabelCount] = {
-    kIdAttackingLabel, kIdSwerveLabel, kIdDefensiveLabel, kIdExplosiveLabel,
-    kIdBodyControlLabel, kIdGoalkeepingLabel, kIdCoverageLabel};
 
 const EditionPages* EditionPagesOf(int edition) { return IsEdition(edition) ? &kPages[edition - kFirstEdition] : nullptr; }
 

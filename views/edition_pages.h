@@ -6,8 +6,11 @@
 // file is opened (ui/page_adjustments.h).
 #pragma once
 
+#include <iterator>
 #include <span>
 #include <vector>
+
+#include "views/control_ids.h"
 
 namespace zem {
 
@@ -16,8 +19,10 @@ namespace zem {
 inline constexpr int kCreationEdition = 17;
 
 // The ability labels that editions rename, in this order.
-inline constexpr int kRenamedAbilityLabelCount = 7;
-extern const int kRenamedAbilityLabels[kRenamedAbilityLabelCount];  // 1330, 1337, 1339, 1343, 1344, 1348, 1352
+inline constexpr int kRenamedAbilityLabels[] = {kIdAttackingLabel,   kIdSwerveLabel,      kIdDefensiveLabel,
+                                                kIdExplosiveLabel,   kIdBodyControlLabel, kIdGoalkeepingLabel,
+                                                kIdCoverageLabel};
+inline constexpr int kRenamedAbilityLabelCount = static_cast<int>(std::size(kRenamedAbilityLabels));
 
 struct EditionPages {
   const wchar_t* const* other_ability_labels;  // six: those of kRenamedAbilityLabels but 1344, in order
