@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "model/edition.h"
@@ -66,6 +67,16 @@ struct ControlValue {
 
   friend bool operator==(const ControlValue&, const ControlValue&) = default;
 };
+
+// The position of the control (page, id) in a view's table of rows that
+// carry `page` and `id`; -1 when the table has no such row.
+template <class Row>
+int IndexOfControl(std::span<const Row> rows, ViewPage page, int id) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].page == page && rows[i].id == id) return static_cast<int>(i);
+  }
+  return -1;
+}
 
 // One value for one control.
 struct ControlWrite {

@@ -199,13 +199,7 @@ std::span<const EditionControlGroup> EditionDependentAppearanceGroups() {
   return kGroups;
 }
 
-int PlayerViewControlIndex(ViewPage page, int id) {
-  const auto t = PlayerViewControls();
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    if (t[i].page == page && t[i].id == id) return static_cast<int>(i);
-  }
-  return -1;
-}
+int PlayerViewControlIndex(ViewPage page, int id) { return IndexOfControl(PlayerViewControls(), page, id); }
 
 const PlayerControl* FindPlayerViewControl(ViewPage page, int id) {
   const int i = PlayerViewControlIndex(page, id);

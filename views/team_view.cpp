@@ -61,13 +61,7 @@ std::span<const TeamControl> TeamViewControls() {
   return table;
 }
 
-int TeamViewControlIndex(ViewPage page, int id) {
-  const auto t = TeamViewControls();
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    if (t[i].page == page && t[i].id == id) return static_cast<int>(i);
-  }
-  return -1;
-}
+int TeamViewControlIndex(ViewPage page, int id) { return IndexOfControl(TeamViewControls(), page, id); }
 
 std::optional<SquadPlace> FindSquadPlace(std::span<const TeamRecord> teams, uint32_t player_id) {
   for (std::size_t t = 0; t < teams.size(); ++t) {
