@@ -73,23 +73,12 @@ nlohmann::ordered_json PlayerToJson(const PlayerRecord& p) {
 
 nlohmann::ordered_json TeamToJson(const TeamRecord& t) {
   nlohmann::ordered_json j;
-  j["team_id"] = t.team_id;
-  j["manager_id"] = t.manager_id;
-  j["stadium_id"] = t.stadium_id;
-  j["name"] = Utf8(t.name);
-  j["abbr"] = Bytes(t.abbr);
-  j["player_ids"] = Number(t.player_ids);
-  j["shirt_numbers"] = Number(t.shirt_numbers);
-  j["name_edited"] = t.name_edited;
-  j["stadium_edited"] = t.stadium_edited;
+#define ZEM_JSON_NUM(m, n, c) j[#m] = Number(t.m);
+#define ZEM_JSON_TEXT(m) j[#m] = Text(t.m);
+  ZEM_TEAM_FIELDS(ZEM_JSON_NUM, ZEM_JSON_TEXT)
+#undef ZEM_JSON_NUM
+#undef ZEM_JSON_TEXT
   j["player_count"] = t.player_count;
-  j["captain"] = t.captain;
-  j["color1_r"] = t.color1_r;
-  j["color1_b"] = t.color1_b;
-  j["color1_g"] = t.color1_g;
-  j["color2_r"] = t.color2_r;
-  j["color2_b"] = t.color2_b;
-  j["color2_g"] = t.color2_g;
   j["changed"] = t.changed;
   j["listed"] = t.listed;
   return j;

@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/editor_state.h"
+#include "editfile/editor_state.h"
 
 namespace zem {
 

@@ -23,7 +23,7 @@
 #include "editfile/load_error.h"
 #include "editfile/open_save.h"
 #include "editfile/sample_file.h"
-#include "model/editor_state.h"
+#include "editfile/editor_state.h"
 #include "reports/edit_comparison.h"
 #include "reports/roster_export.h"
 

@@ -65,6 +65,23 @@ inline uint64_t Mask(int width) { return (uint64_t{1} << width) - 1; }
 
 }  // namespace bits_detail
 
+// A 16-bit little-endian number at byte `at`, which the caller has checked
+// lies inside the data (the files' player and team counts).
+inline uint32_t ReadLE16(std::span<const uint8_t> data, std::size_t at) {
+  return static_cast<uint32_t>(bits_detail::LoadLE(data.data() + at, 2));
+}
+inline void WriteLE16(std::span<uint8_t> data, std::size_t at, uint32_t value) {
+  bits_detail::StoreLE(data.data() + at, value, 2);
+}
+
+// Where `count` entries of `entry_size` bytes from `offset` end, in 64 bits
+// (no product or sum of 32-bit values can wrap), and whether they end inside
+// `data_size` bytes.
+constexpr uint64_t TableEnd(uint64_t offset, uint64_t count, uint64_t entry_size) { return offset + count * entry_size; }
+constexpr bool TableFits(uint64_t offset, uint64_t count, uint64_t entry_size, uint64_t data_size) {
+  return TableEnd(offset, count, entry_size) <= data_size;
+}
+
 // Reads the field without moving a cursor: `p` is the field's first byte.
 // Only the bytes the field reaches are read.
 inline uint32_t ReadBitsAt(const uint8_t* p, int start, int width) {

@@ -12,7 +12,7 @@ namespace {
 constexpr uint8_t kCustomSkinColour = 7;
 
 bool EntryFits(const PlayerEntryLayout& layout, std::size_t size, BitCursor cursor) {
-  return cursor.pos >= 0 && static_cast<uint64_t>(cursor.pos) + layout.entry_size <= size;
+  return cursor.pos >= 0 && TableFits(static_cast<uint64_t>(cursor.pos), 1, layout.entry_size, size);
 }
 
 // Reads 8 bytes when the entry has them after the field's first byte, which

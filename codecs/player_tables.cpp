@@ -3,12 +3,7 @@
 namespace zem {
 namespace {
 
-constexpr int kFirstEdition = 16;
-constexpr int kLastEdition = 21;
-
 constexpr int kPes16MissingStyle = 16;  // PES16 has no style code 16
-
-bool Known(int edition) { return edition >= kFirstEdition && edition <= kLastEdition; }
 
 constexpr PlayerEntryLayout kNoLayout = {.label = "none", .entry_size = 0, .fields = {}, .name = {0, 0},
                                          .shirt_name = {0, 0}};
@@ -20,9 +15,9 @@ struct Tables {
   const PlayerEntryLayout* appearance = nullptr;  // edition 16 only
 };
 
+// Inside the data and within reach of a BitCursor's 32-bit position.
 bool Fits(uint64_t offset, uint64_t count, uint64_t entry_size, std::size_t data_size) {
-  const uint64_t end = offset + count * entry_size;
-  return end <= data_size && end <= static_cast<uint64_t>(INT32_MAX);
+  return TableFits(offset, count, entry_size, data_size) && TableEnd(offset, count, entry_size) <= INT32_MAX;
 }
 
 bool Overlap(uint64_t a, uint64_t a_size, uint64_t b, uint64_t b_size) {
@@ -31,7 +26,7 @@ bool Overlap(uint64_t a, uint64_t a_size, uint64_t b, uint64_t b_size) {
 
 bool CheckTables(int edition, std::size_t data_size, uint32_t table_offset, uint32_t appearance_offset,
                  std::size_t count, Tables& t) {
-  if (!Known(edition)) return false;
+  if (!IsEdition(edition)) return false;
   t.player = &PlayerLayoutOf(edition);
   t.appearance = AppearanceLayoutOf(edition);
   const uint64_t n = count;
@@ -47,7 +42,7 @@ bool CheckTables(int edition, std::size_t data_size, uint32_t table_offset, uint
 
 }  // namespace
 
-uint32_t PlayerEntrySize(int edition) { return Known(edition) ? PlayerLayoutOf(edition).entry_size : 0; }
+uint32_t PlayerEntrySize(int edition) { return IsEdition(edition) ? PlayerLayoutOf(edition).entry_size : 0; }
 
 uint32_t AppearanceEntrySize(int edition) {
   const PlayerEntryLayout* a = AppearanceLayoutOf(edition);
@@ -96,17 +91,9 @@ bool EncodePlayerTable(int edition, std::span<uint8_t> data, uint32_t table_offs
   return true;
 }
 
-int NameCapacity(int edition) { return Known(edition) ? PlayerLayoutOf(edition).name.size - 1 : 0; }
+int NameCapacity(int edition) { return IsEdition(edition) ? PlayerLayoutOf(edition).name.size - 1 : 0; }
 
-int ShirtNameCapacity(int edition) { return Known(edition) ? PlayerLayoutOf(edition).shirt_name.size - 1 : 0; }
-
-int SkillCountOf(int edition) {
-  if (!Known(edition)) return 0;
-  if (edition >= 20) return kSkillCount;
-  return edition == 19 ? 39 : 28;
-}
-
-bool KeepsCustomSkinColour(int edition) { return edition == 16 || edition == 17; }
+int ShirtNameCapacity(int edition) { return IsEdition(edition) ? PlayerLayoutOf(edition).shirt_name.size - 1 : 0; }
 
 int PlayStyleEntryOfStored(int edition, uint8_t stored) {
   if (edition == 16 && stored > kPes16MissingStyle) return stored - 1;

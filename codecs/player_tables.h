@@ -6,6 +6,7 @@
 #include <span>
 
 #include "codecs/player_codec.h"
+#include "model/edition.h"
 #include "model/player_record.h"
 
 namespace zem {
@@ -42,13 +43,8 @@ bool EncodePlayerTable(int edition, std::span<uint8_t> data, uint32_t table_offs
 int NameCapacity(int edition);
 int ShirtNameCapacity(int edition);
 
-// The entry holds skills 0 .. SkillCountOf(edition) - 1 (28 up to PES18, 39 in
-// PES19, 41 from PES20); the others keep their values.
-int SkillCountOf(int edition);
-
-// Whether the edition keeps the custom skin colour 7 (PES16 and PES17). The
-// later editions have none: their codecs and views turn it into 0.
-bool KeepsCustomSkinColour(int edition);
+// The entry holds skills 0 .. SkillCountOf(edition) - 1 (model/edition.h); the
+// others keep their values.
 
 // The playing style as an entry of the edition's style list and back. PES16
 // has no style code 16: its two goalkeeper styles are stored one above their

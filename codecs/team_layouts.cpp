@@ -151,10 +151,10 @@ const TeamEntryLayout* TacticsLayout(int edition) {
   }
 }
 
+// The squad rows are the team id and two per slot (player id, shirt number).
 int SquadSlotsInFile(int edition) {
-  if (edition >= 16 && edition <= 18) return 32;
-  if (edition >= 19 && edition <= 21) return 40;
-  return 0;
+  const TeamEntryLayout* squad = SquadLayout(edition);
+  return squad ? static_cast<int>(squad->fields.size() - 1) / 2 : 0;
 }
 
 }  // namespace zem

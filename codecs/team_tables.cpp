@@ -6,13 +6,10 @@
 
 #include "codecs/bit_cursor.h"
 #include "codecs/team_codec.h"
+#include "model/edition.h"
 
 namespace zem {
 namespace {
-
-bool TableFits(std::size_t data_size, uint32_t offset, uint64_t count, uint32_t entry_size) {
-  return uint64_t{offset} + count * entry_size <= data_size;
-}
 
 template <class Byte>
 std::span<Byte> EntryAt(std::span<Byte> data, uint32_t offset, uint64_t k, uint32_t entry_size) {
@@ -49,7 +46,7 @@ uint32_t EntryTeamId(std::span<const uint8_t> entry) { return ReadBitsAt(entry.d
 template <class Took>
 bool DecodeById(const TeamEntryLayout* layout, std::span<const uint8_t> data, uint32_t offset, uint32_t count,
                 std::span<TeamRecord> teams, int32_t TeamRecord::*entry_of, Took took) {
-  if (!layout || !TableFits(data.size(), offset, count, layout->entry_size)) return false;
+  if (!layout || !TableFits(offset, count, layout->entry_size, data.size())) return false;
   const TeamsById by_id(teams);
   for (uint32_t k = 0; k < count; ++k) {
     const std::span<const uint8_t> entry = EntryAt(data, offset, k, layout->entry_size);
@@ -73,7 +70,7 @@ bool DecodeById(const TeamEntryLayout* layout, std::span<const uint8_t> data, ui
 template <class Saves, class EntryOf>
 bool EncodeIntoRemembered(const TeamEntryLayout* layout, std::span<uint8_t> data, uint32_t offset,
                           uint32_t count, std::span<const TeamRecord> teams, Saves saves, EntryOf entry_of) {
-  if (!layout || !TableFits(data.size(), offset, count, layout->entry_size)) return false;
+  if (!layout || !TableFits(offset, count, layout->entry_size, data.size())) return false;
   for (const TeamRecord& t : teams) {
     const int32_t k = entry_of(t);
     if (k < 0 || static_cast<uint32_t>(k) >= count || !saves(t)) continue;
@@ -90,13 +87,13 @@ uint32_t TeamEntrySize(int edition) { return SizeOf(TeamLayout(edition)); }
 uint32_t SquadEntrySize(int edition) { return SizeOf(SquadLayout(edition)); }
 uint32_t TacticsEntrySize(int edition) { return SizeOf(TacticsLayout(edition)); }
 
-bool SavesTeamEntry(int edition, const TeamRecord& t) { return t.changed && (edition != 16 || t.listed); }
-bool SavesSquadEntry(int edition, const TeamRecord& t) { return t.changed && (edition != 16 || t.listed); }
+bool SavesTeamEntry(int edition, const TeamRecord& t) { return t.changed && (!SavesListedOnly(edition) || t.listed); }
+bool SavesSquadEntry(int edition, const TeamRecord& t) { return t.changed && (!SavesListedOnly(edition) || t.listed); }
 bool SavesTacticsEntry(int, const TeamRecord& t) { return t.changed != 0; }
 
 bool DecodeTeamTable(int edition, std::span<const uint8_t> data, uint32_t offset, std::span<TeamRecord> teams) {
   const TeamEntryLayout* layout = TeamLayout(edition);
-  if (!layout || !TableFits(data.size(), offset, teams.size(), layout->entry_size)) return false;
+  if (!layout || !TableFits(offset, teams.size(), layout->entry_size, data.size())) return false;
   for (std::size_t k = 0; k < teams.size(); ++k) {
     TeamRecord& t = teams[k];
     ReadTeamFields(*layout, EntryAt(data, offset, k, layout->entry_size), t);
@@ -128,7 +125,7 @@ bool DecodeTacticsTable(int edition, std::span<const uint8_t> data, uint32_t off
 
 bool EncodeTeamTable(int edition, std::span<uint8_t> data, uint32_t offset, std::span<const TeamRecord> teams) {
   const TeamEntryLayout* layout = TeamLayout(edition);
-  if (!layout || !TableFits(data.size(), offset, teams.size(), layout->entry_size)) return false;
+  if (!layout || !TableFits(offset, teams.size(), layout->entry_size, data.size())) return false;
   for (std::size_t k = 0; k < teams.size(); ++k) {
     if (SavesTeamEntry(edition, teams[k])) {
       WriteTeamFields(*layout, EntryAt(data, offset, k, layout->entry_size), teams[k]);

@@ -68,11 +68,8 @@ std::filesystem::path DefaultCrypterPath() {
 }
 
 const void* FindKey(const CrypterLibrary& lib, int edition) {
-  if (edition < 16 || edition > 21) return nullptr;
-  char name[] = "MasterKeyPes00";
-  name[12] = static_cast<char>('0' + edition / 10);
-  name[13] = static_cast<char>('0' + edition % 10);
-  return lib.module.Symbol(name);
+  const char* name = KeySymbolOf(edition);
+  return name != nullptr ? lib.module.Symbol(name) : nullptr;
 }
 
 const char* DescribeCrypterFailure(CrypterFailure failure) {

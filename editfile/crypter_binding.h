@@ -11,7 +11,8 @@
 //   decryptWithKeyOld/New(descriptor, file, key)      the file's bytes, no length
 //   encryptWithKeyOld/New(descriptor, &length, key)   -> encrypted bytes
 //
-// Editions 16 and 17 use the Old entry points, 18 to 21 the New ones. The
+// Editions 16 and 17 use the Old entry points, 18 to 21 the New ones
+// (UsesOldCrypterApi, from the edition's facts). The
 // program reads one member of a descriptor: the address of the decrypted
 // data, its fifth pointer-sized word (byte 16 on 32-bit builds).
 //
@@ -41,6 +42,7 @@
 #include <vector>
 
 #include "editfile/dynamic_library.h"
+#include "model/edition.h"
 
 namespace zem {
 
@@ -95,9 +97,6 @@ std::filesystem::path DefaultCrypterPath();
 // The key object MasterKeyPes16 .. MasterKeyPes21 of `edition`, looked up by
 // name; null when the library does not export it or the edition is not 16..21.
 const void* FindKey(const CrypterLibrary& lib, int edition);
-
-// True for editions 16 and 17, which use the Old entry points.
-constexpr bool UsesOldCrypterApi(int edition) { return edition < 18; }
 
 // Where a descriptor keeps the address of its decrypted data.
 inline constexpr std::size_t kDescriptorDataOffset = 4 * sizeof(void*);

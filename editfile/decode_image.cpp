@@ -5,17 +5,14 @@
 #include <string>
 #include <unordered_map>
 
+#include "codecs/bit_cursor.h"
 #include "codecs/player_tables.h"
 #include "codecs/team_tables.h"
 
 namespace zem {
 namespace {
 
-uint32_t Read16(std::span<const uint8_t> data, uint32_t at) {
-  return static_cast<uint32_t>(data[at]) | static_cast<uint32_t>(data[at + 1]) << 8;
-}
-
-uint64_t End(const TableSpec& t, uint64_t count) { return uint64_t{t.offset} + count * t.entry_size; }
+uint64_t End(const TableSpec& t, uint64_t count) { return TableEnd(t.offset, count, t.entry_size); }
 
 LoadError Fail(LoadErrorKind kind, std::string detail) { return LoadError{kind, std::move(detail)}; }
 
@@ -78,7 +75,12 @@ uint64_t DataSizeNeeded(const EditionLayout& l, uint32_t players, uint32_t teams
 std::optional<FileCounts> ReadCounts(const EditionLayout& l, std::span<const uint8_t> data) {
   if (data.size() < uint64_t{l.team_count_offset} + 2 || data.size() < uint64_t{l.player_count_offset} + 2)
     return std::nullopt;
-  return FileCounts{Read16(data, l.player_count_offset), Read16(data, l.team_count_offset)};
+  return FileCounts{ReadLE16(data, l.player_count_offset), ReadLE16(data, l.team_count_offset)};
+}
+
+void WriteCounts(const EditionLayout& l, std::span<uint8_t> data, FileCounts counts) {
+  WriteLE16(data, l.player_count_offset, counts.players);
+  WriteLE16(data, l.team_count_offset, counts.teams);
 }
 
 void LinkPlayersToTeams(std::span<PlayerRecord> players, std::span<const TeamRecord> teams) {

@@ -26,6 +26,8 @@ struct FileCounts {
 
 // The 16-bit player and team counts of the data; nullopt when it ends before them.
 std::optional<FileCounts> ReadCounts(const EditionLayout& layout, std::span<const uint8_t> data);
+// Writes the counts (each cut to 16 bits) into data that holds them.
+void WriteCounts(const EditionLayout& layout, std::span<uint8_t> data, FileCounts counts);
 
 // The bytes that data with these counts must hold: the counts and every
 // table of the edition, up to the end of the last entry (an empty table up

@@ -1,82 +1,49 @@
 #include "editfile/edition_layout.h"
 
+#include <array>
+
+#include "codecs/player_tables.h"
+#include "codecs/team_tables.h"
+
 namespace zem {
 namespace {
 
-constexpr const wchar_t* kStylesA[] = {
-    L"None",         L"Goal Poacher",       L"Dummy Runner",       L"Fox in the Box",       L"Prolific Winger",
-    L"Classic No. 10", L"Hole Player",      L"Box to Box",         L"Anchor Man",           L"The Destroyer",
-    L"Extra Frontman", L"Offensive Fullback", L"Defensive Fullback", L"Target Man",         L"Creative Playmaker",
-    L"Build Up",     L"Offensive Goalkeeper", L"Defensive Goalkeeper",
-};
+// A layout row from the offsets of its tables: the crypter family and key come
+// from the edition's facts, the entry sizes from its codec tables.
+EditionLayout Layout(int edition, uint32_t player_count_offset, uint32_t team_count_offset, uint32_t players,
+                     uint32_t appearance, uint32_t teams, uint32_t squads, uint32_t tactics, uint32_t player_room) {
+  const EditionFacts& f = *EditionFactsOf(edition);
+  const uint32_t appearance_size = AppearanceEntrySize(edition);
+  return {edition,
+          f.family,
+          f.key_symbol,
+          player_count_offset,
+          team_count_offset,
+          {players, PlayerEntrySize(edition)},
+          {appearance_size != 0 ? appearance : 0, appearance_size},
+          {teams, TeamEntrySize(edition)},
+          {squads, SquadEntrySize(edition)},
+          {tactics, TacticsEntrySize(edition)},
+          player_room};
+}
 
-constexpr const wchar_t* kStylesB[] = {
-    L"None",           L"Goal Poacher",       L"Dummy Runner",        L"Fox in the Box",
-    L"Target Man",     L"Creative Playmaker", L"Prolific Winger",     L"Roaming Flank",
-    L"Crossing Specialist", L"Classic No. 10", L"Hole Player",        L"Box to Box",
-    L"The Destroyer",  L"Orchestrator",       L"Anchor Man",          L"Build Up",
-    L"Offensive Fullback", L"Fullback Finisher", L"Defensive Fullback", L"Extra Frontman",
-    L"Offensive Goalkeeper", L"Defensive Goalkeeper",
-};
-
-// As list B with "Build Up" moved behind "Defensive Fullback".
-constexpr const wchar_t* kStylesC[] = {
-    L"None",           L"Goal Poacher",       L"Dummy Runner",        L"Fox in the Box",
-    L"Target Man",     L"Creative Playmaker", L"Prolific Winger",     L"Roaming Flank",
-    L"Crossing Specialist", L"Classic No. 10", L"Hole Player",        L"Box to Box",
-    L"The Destroyer",  L"Orchestrator",       L"Anchor Man",          L"Offensive Fullback",
-    L"Fullback Finisher", L"Defensive Fullback", L"Build Up",         L"Extra Frontman",
-    L"Offensive Goalkeeper", L"Defensive Goalkeeper",
-};
-
-constexpr MotionRange kMotionOld[] = {
-    {1501, 1, 3}, {1505, 1, 3}, {1503, 1, 8}, {1507, 1, 8}, {1509, 1, 6},
-    {1511, 1, 16}, {1513, 1, 4}, {1515, 0, 122}, {1517, 0, 122},
-};
-constexpr MotionRange kMotionNew[] = {
-    {1501, 1, 5}, {1505, 1, 5}, {1503, 1, 10}, {1507, 1, 10}, {1509, 1, 10},
-    {1511, 1, 20}, {1513, 1, 7}, {1515, 0, 162}, {1517, 0, 162},
-};
-
-constexpr const wchar_t* kLabelsOld[] = {L"Attacking Prowess:", L"Swerve:", L"Defensive Prowess:",
-                                         L"Explosive Power:", L"Goalkeeping:", L"Coverage:"};
-constexpr const wchar_t* kLabelsNew[] = {L"Offensive Awareness:", L"Curl:", L"Defensive Awareness:",
-                                         L"Acceleration:", L"GK Awareness:", L"GK Reach:"};
-
-constexpr int kNoNewSkills = 1628;
-
-constexpr PageAdjustments kPages16 = {true, false, false, kNoNewSkills, L"Body Balance:", kLabelsOld, kMotionOld, kStylesA};
-constexpr PageAdjustments kPages17 = {true, true, false, kNoNewSkills, L"Body Control:", kLabelsOld, kMotionOld, kStylesA};
-constexpr PageAdjustments kPages18 = {false, true, false, kNoNewSkills, L"Strength on Ball:", kLabelsOld, kMotionOld, kStylesA};
-constexpr PageAdjustments kPages19 = {false, true, false, 1639, L"Unwavering Balance:", kLabelsOld, kMotionOld, kStylesB};
-constexpr PageAdjustments kPages20 = {false, true, true, 1641, L"Balance:", kLabelsNew, kMotionNew, kStylesC};
-
-constexpr EditionLayout kLayouts[] = {
-    {16, CrypterFamily::Old, "MasterKeyPes16", 52, 56, {76, 112}, {2800076, 72}, {4600076, 456}, {5229676, 164},
-     {5371924, 520}, 25000, kPages16},
-    {17, CrypterFamily::Old, "MasterKeyPes17", 92, 96, {120, 188}, {}, {3948120, 480}, {4676240, 164},
-     {4785728, 628}, 21000, kPages17},
-    {18, CrypterFamily::New, "MasterKeyPes18", 96, 100, {124, 188}, {}, {3948124, 480}, {4652884, 164},
-     {4754292, 628}, 21000, kPages18},
-    {19, CrypterFamily::New, "MasterKeyPes19", 96, 100, {124, 188}, {}, {6016124, 416}, {6779844, 244},
-     {6941836, 628}, 32000, kPages19},
-    {20, CrypterFamily::New, "MasterKeyPes20", 96, 100, {124, 312}, {}, {9360124, 588}, {10307144, 284},
-     {10524800, 628}, 30000, kPages20},
-    {21, CrypterFamily::New, "MasterKeyPes21", 96, 100, {124, 312}, {}, {9360124, 588}, {10307144, 284},
-     {10524800, 628}, 30000, kPages20},
-};
+const std::array<EditionLayout, kEditionCount>& Layouts() {
+  //                  counts    players appearance teams    squads    tactics   room
+  static const std::array<EditionLayout, kEditionCount> layouts = {
+      Layout(16, 52, 56, 76, 2800076, 4600076, 5229676, 5371924, 25000),
+      Layout(17, 92, 96, 120, 0, 3948120, 4676240, 4785728, 21000),
+      Layout(18, 96, 100, 124, 0, 3948124, 4652884, 4754292, 21000),
+      Layout(19, 96, 100, 124, 0, 6016124, 6779844, 6941836, 32000),
+      Layout(20, 96, 100, 124, 0, 9360124, 10307144, 10524800, 30000),
+      Layout(21, 96, 100, 124, 0, 9360124, 10307144, 10524800, 30000),
+  };
+  return layouts;
+}
 
 }  // namespace
 
 const EditionLayout* LayoutOf(int edition) {
-  for (const EditionLayout& l : kLayouts) {
-    if (l.edition == edition) return &l;
-  }
-  return nullptr;
+  return IsEdition(edition) ? &Layouts()[static_cast<std::size_t>(edition - kFirstEdition)] : nullptr;
 }
-
-std::span<const wchar_t* const> PlayingStylesA() { return kStylesA; }
-std::span<const wchar_t* const> PlayingStylesB() { return kStylesB; }
-std::span<const wchar_t* const> PlayingStylesC() { return kStylesC; }
 
 }  // namespace zem

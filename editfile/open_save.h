@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "editfile/load_error.h"
-#include "model/editor_state.h"
+#include "editfile/editor_state.h"
 
 namespace zem {
 

@@ -4,8 +4,11 @@
 #include <random>
 #include <string>
 
+#include "codecs/bit_cursor.h"
 #include "codecs/player_tables.h"
+#include "codecs/team_codec.h"
 #include "codecs/team_tables.h"
+#include "editfile/decode_image.h"
 #include "editfile/edition_layout.h"
 
 namespace zem {
@@ -52,9 +55,6 @@ char Upper(char16_t c) {
   return at == std::u16string::npos ? 0 : plain[at];
 }
 
-// Largest shirt name the edition stores, terminator excluded.
-std::size_t ShirtRoom(int edition) { return edition == 16 ? 15 : edition <= 19 ? 17 : 20; }
-
 // Position of each squad place: 3 goalkeepers, then defenders, midfielders, forwards.
 Position RoleOf(int place) {
   static const Position roles[] = {kPosGK, kPosCB, kPosCB, kPosLB, kPosRB, kPosDMF, kPosCMF, kPosCMF,
@@ -71,7 +71,6 @@ uint8_t RegPosOf(Position p) {
 
 PlayerRecord MakePlayer(std::mt19937& rng, int edition, uint32_t id, Position role) {
   auto pick = [&](int lo, int hi) { return static_cast<uint8_t>(lo + static_cast<int>(rng() % (hi - lo + 1))); };
-  const bool modern = edition >= 20;
   PlayerRecord p = NewPlayer();
   p.player_id = id;
   p.nationality = 1 + rng() % 200;
@@ -83,34 +82,33 @@ PlayerRecord MakePlayer(std::mt19937& rng, int edition, uint32_t id, Position ro
                         &p.ball_win, &p.jump, &p.cover, &p.place_kick, &p.stamina, &p.speed}) {
     *stat = pick(40, 99);
   }
-  if (edition >= 17) p.phys_cont = pick(40, 99);
-  if (modern) {
+  if (HoldsPhysicalContact(edition)) p.phys_cont = pick(40, 99);
+  if (HoldsTightPossessionAndAggression(edition)) {
     p.tight_possession = pick(40, 99);
     p.aggression = pick(40, 99);
+  }
+  if (HoldsHandAttitudeAndDribbling(edition)) {
     p.playing_attitude = pick(0, 3);
     p.drib_motion = pick(0, 3);
     p.hand = pick(0, 1);
   }
-  if (edition >= 19) p.star_rating = pick(0, 5);
+  if (HoldsStarRating(edition)) p.star_rating = pick(0, 5);
   p.form = pick(0, 7);
   p.injury_resist = pick(0, 3);
   p.weak_foot_acc = pick(0, 3);
   p.weak_foot_use = pick(0, 3);
   p.strong_foot = rng() % 5 == 0;
-  p.free_kick_motion = pick(0, modern ? 19 : 15);
-  p.arm_drib_motion = pick(0, modern ? 9 : 7);
-  p.arm_run_motion = pick(0, modern ? 9 : 7);
-  p.corner_kick_motion = pick(0, modern ? 9 : 5);
-  p.hunch_drib_motion = pick(0, modern ? 4 : 2);
-  p.hunch_run_motion = pick(0, modern ? 4 : 2);
-  p.penalty_kick_motion = pick(0, modern ? 6 : 3);
-  p.celebration1 = pick(0, modern ? 162 : 122);
-  p.celebration2 = pick(0, modern ? 162 : 122);
+  // Entries of kMotionChoices, drawn in the order the samples have always
+  // drawn them, so that a seed keeps making the same file.
+  for (int k : {5, 1, 3, 4, 0, 2, 6, 7, 8}) {
+    const MotionChoice& m = kMotionChoices[k];
+    SetField(p, m.field, static_cast<uint32_t>(pick(0, MostStoredMotion(m, edition))));
+  }
   p.reg_pos = RegPosOf(role);
   p.positions[role] = 2;
   p.positions[(role + 1) % kPositionCount] = pick(0, 1);
-  p.play_style = pick(0, edition >= 19 ? 21 : 17);
-  const int skills = edition <= 18 ? 28 : edition == 19 ? 39 : kSkillCount;
+  p.play_style = pick(0, PlayStyleCount(edition) - 1);
+  const int skills = SkillCountOf(edition);
   for (int k = 0; k < 3; ++k) p.skills[rng() % skills] = 1;
   p.com_styles[rng() % kComStyleCount] = rng() % 2;
   p.skin_color = pick(0, 6);
@@ -137,7 +135,7 @@ PlayerRecord MakePlayer(std::mt19937& rng, int edition, uint32_t id, Position ro
   std::string shirt;
   for (char16_t c : last) {
     const char upper = Upper(c);
-    if (shirt.size() < ShirtRoom(edition) && upper != 0) shirt += upper;
+    if (static_cast<int>(shirt.size()) < ShirtNameCapacity(edition) && upper != 0) shirt += upper;
   }
   SetBytes(p.shirt_name, kShirtNameBytes, shirt);
   p.listed = 0;
@@ -186,18 +184,17 @@ SampleDatabase MakeSampleRecords(const SampleOptions& options) {
     }
     while (abbr.size() < 3) abbr += static_cast<char>('A' + rng() % 26);
     SetBytes(team.abbr, std::size(team.abbr), abbr);
-    if (options.edition >= 19) {
+    if (HoldsManagerAndStadium(options.edition)) {
       team.manager_id = 5000u + static_cast<uint32_t>(t);
       team.stadium_id = static_cast<uint32_t>(rng() % 2000);
     }
-    if (options.edition >= 17) {
+    if (HoldsTeamColours(options.edition)) {
       for (uint8_t* c : {&team.color1_r, &team.color1_g, &team.color1_b, &team.color2_r, &team.color2_g,
                          &team.color2_b}) {
         *c = static_cast<uint8_t>(rng() % 64);
       }
     }
-    // Squads of PES16 to PES18 hold 32 slots.
-    const int slots = std::min(squad_sizes[static_cast<std::size_t>(t)], options.edition <= 18 ? 32 : 40);
+    const int slots = std::min(squad_sizes[static_cast<std::size_t>(t)], SquadSlotsInFile(options.edition));
     std::vector<uint16_t> numbers;
     for (uint16_t n = 1; n <= 99; ++n) numbers.push_back(n);
     std::shuffle(numbers.begin(), numbers.end(), rng);
@@ -224,12 +221,7 @@ std::vector<uint8_t> BuildDecryptedImage(int edition, const SampleDatabase& db) 
   if (!layout || db.players.size() > layout->player_room) return {};
   const uint64_t size = uint64_t{layout->tactics.offset} + uint64_t{layout->tactics.entry_size} * db.teams.size();
   std::vector<uint8_t> image(static_cast<std::size_t>(size), 0);
-  auto put16 = [&](uint32_t at, std::size_t v) {
-    image[at] = static_cast<uint8_t>(v);
-    image[at + 1] = static_cast<uint8_t>(v >> 8);
-  };
-  put16(layout->player_count_offset, db.players.size());
-  put16(layout->team_count_offset, db.teams.size());
+  WriteCounts(*layout, image, {static_cast<uint32_t>(db.players.size()), static_cast<uint32_t>(db.teams.size())});
 
   // Every record is written: the encoders skip records that are not changed
   // (and, in PES16, not listed), which here would leave zero entries behind.
@@ -243,12 +235,13 @@ std::vector<uint8_t> BuildDecryptedImage(int edition, const SampleDatabase& db) 
     t.changed = 1;
     t.listed = 1;
   }
-  // A PES16 appearance entry names its player in its first four bytes and is
-  // only written over an entry that names the same player.
-  if (layout->appearance.offset) {
+  // A PES16 appearance entry names its player and is only written over an
+  // entry that names the same player.
+  const PlayerEntryLayout* appearance = AppearanceLayoutOf(edition);
+  if (layout->appearance.offset && appearance && appearance->owner_id_at >= 0) {
     for (std::size_t k = 0; k < players.size(); ++k) {
-      const std::size_t at = layout->appearance.offset + k * layout->appearance.entry_size;
-      for (int b = 0; b < 4; ++b) image[at + b] = static_cast<uint8_t>(players[k].player_id >> (8 * b));
+      const std::size_t at = layout->appearance.offset + k * layout->appearance.entry_size + appearance->owner_id_at;
+      WriteBitsAt(image.data() + at, players[k].player_id, 0, 32);
     }
   }
   const auto count = static_cast<uint32_t>(teams.size());

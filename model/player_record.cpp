@@ -5,30 +5,14 @@
 #include <iterator>
 #include <type_traits>
 
+#include "model/field_values.h"
+
 namespace zem {
 namespace {
 
 using player_detail::kTables;
 
 
-
-template <class T>
-bool SameNumbers(const T& x, const T& y) {
-  if constexpr (std::is_array_v<T>) {
-    return std::equal(std::begin(x), std::end(x), std::begin(y));
-  } else {
-    return x == y;
-  }
-}
-
-template <class C, std::size_t N>
-bool SameText(const C (&x)[N], const C (&y)[N]) {
-  for (std::size_t i = 0; i < N; ++i) {
-    if (x[i] != y[i]) return false;
-    if (x[i] == 0) return true;
-  }
-  return true;
-}
 
 template <class T>
 void CopyValue(T& to, const T& from) {

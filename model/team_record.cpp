@@ -5,6 +5,8 @@
 #include <iterator>
 #include <type_traits>
 
+#include "model/field_values.h"
+
 namespace zem {
 namespace {
 
@@ -33,24 +35,6 @@ constexpr Tables BuildTables() {
 }
 
 constexpr Tables kTables = BuildTables();
-
-template <class T>
-bool SameNumbers(const T& x, const T& y) {
-  if constexpr (std::is_array_v<T>) {
-    return std::equal(std::begin(x), std::end(x), std::begin(y));
-  } else {
-    return x == y;
-  }
-}
-
-template <class C, std::size_t N>
-bool SameText(const C (&x)[N], const C (&y)[N]) {
-  for (std::size_t i = 0; i < N; ++i) {
-    if (x[i] != y[i]) return false;
-    if (x[i] == 0) return true;
-  }
-  return true;
-}
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "editfile/load_error.h"
-#include "model/editor_state.h"
+#include "editfile/editor_state.h"
 #include "model/player_record.h"
 #include "model/team_record.h"
 

@@ -7,6 +7,7 @@
 #include "codecs/player_tables.h"
 #include "codecs/text.h"
 #include "editfile/edition_layout.h"
+#include "views/edition_pages.h"
 
 namespace zem {
 namespace {
@@ -53,13 +54,13 @@ void AppendUtf8(std::string& out, const char16_t (&text)[N]) {
 
 // The names of the edition's playing styles (ASCII), by list entry.
 void AppendStyle(std::string& out, int edition, uint8_t stored) {
-  const EditionLayout* layout = LayoutOf(edition);
+  const EditionPages* pages = EditionPagesOf(edition);
   const int entry = PlayStyleEntryOfStored(edition, stored);
-  if (layout == nullptr || entry < 0 || static_cast<std::size_t>(entry) >= layout->pages.playing_styles.size()) {
+  if (pages == nullptr || entry < 0 || static_cast<std::size_t>(entry) >= pages->playing_styles.size()) {
     AppendNumber(out, stored);
     return;
   }
-  for (const wchar_t* c = layout->pages.playing_styles[static_cast<std::size_t>(entry)]; *c; ++c) {
+  for (const wchar_t* c = pages->playing_styles[static_cast<std::size_t>(entry)]; *c; ++c) {
     out.push_back(static_cast<char>(*c));
   }
 }

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "model/editor_state.h"
+#include "editfile/editor_state.h"
 #include "views/control_value.h"
 
 namespace zem {

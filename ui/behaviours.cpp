@@ -229,24 +229,27 @@ void RelayoutAll(App& app, float s) {
 KeyRoute RouteKeyDown(Behaviour behaviour, UINT key, bool ctrl, bool shift) {
   const bool page = key == VK_PRIOR || key == VK_NEXT;
   const bool tab = key == VK_TAB && !shift;
-  constexpr KeyRoute kPassOn{true, true, KeyExtra::None};
+  constexpr KeyRoute kPassOn{.shortcut = true, .ownHandling = true};
+  constexpr KeyRoute kControlOnly{.shortcut = false, .ownHandling = true};
+  constexpr KeyRoute kShortcutOnly{.shortcut = true, .ownHandling = false};
+  auto extraOnly = [](KeyExtra extra) { return KeyRoute{.shortcut = false, .ownHandling = false, .extra = extra}; };
   switch (behaviour) {
     case Behaviour::List:
       // The list moves its own selection by a page.
-      if (page) return {false, true, KeyExtra::None};
+      if (page) return kControlOnly;
       return kPassOn;
     case Behaviour::TeamCombo:
-      if (ctrl && shift && key == 'T') return {false, false, KeyExtra::TrimSquad};
+      if (ctrl && shift && key == 'T') return extraOnly(KeyExtra::TrimSquad);
       return kPassOn;
     case Behaviour::Combo:
-      if (page) return {true, false, KeyExtra::None};
+      if (page) return kShortcutOnly;
       return kPassOn;
     case Behaviour::StyleCombo:
-      if (page) return {true, false, KeyExtra::None};
-      if (tab) return {false, false, KeyExtra::FocusTabStrip};
+      if (page) return kShortcutOnly;
+      if (tab) return extraOnly(KeyExtra::FocusTabStrip);
       return kPassOn;
     case Behaviour::Tab:
-      if (tab) return {false, false, KeyExtra::FocusPage};
+      if (tab) return extraOnly(KeyExtra::FocusPage);
       return kPassOn;
     case Behaviour::Default:
     case Behaviour::AppearancePage:

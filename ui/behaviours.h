@@ -34,9 +34,9 @@ void RelayoutAll(App& app, float s);
 // What a key-down does in a control of the given behaviour.
 enum class KeyExtra { None, FocusTabStrip, FocusPage, TrimSquad };
 struct KeyRoute {
-  bool shortcut;     // the shortcut handler gets the key first
-  bool ownHandling;  // then the control handles it as it would anyway
-  KeyExtra extra;
+  bool shortcut = false;     // the shortcut handler gets the key first
+  bool ownHandling = false;  // then the control handles it as it would anyway
+  KeyExtra extra = KeyExtra::None;
 };
 KeyRoute RouteKeyDown(Behaviour behaviour, UINT virtualKey, bool ctrl, bool shift);
 

@@ -23,7 +23,6 @@
 namespace zem {
 namespace {
 
-constexpr int kIdCaptainButton = 1146;
 constexpr wchar_t kErrorCaption[] = L"Error!";
 
 bool PlayersLoaded(const App& app) { return !app.state.players.empty(); }
@@ -91,9 +90,12 @@ void LoadCommand(App& app, int edition) {
   OpenInWindow(app, std::filesystem::path(path), edition);
 }
 
-void ShowSaveFailure(App& app, const LoadError& error, bool backup) {
+// The step of a save that failed: the backup copy, or the save itself.
+enum class SaveStep { Backup, Save };
+
+void ShowSaveFailure(App& app, const LoadError& error, SaveStep step) {
   wchar_t text[512];
-  if (backup) {
+  if (step == SaveStep::Backup) {
     std::swprintf(text, 512, L"The backup copy could not be made (code %d: %ls).\nThe file is saved without a backup.",
                   error.code(), WideOf(DescribeLoadError(error.kind)).c_str());
   } else {
@@ -112,8 +114,8 @@ void SaveCommand(App& app) {
   if (!app.seams.saveFileDialog(request)) return;
   CommitView(app);
   const SaveOutcome outcome = SaveWithBackup(app.state, std::filesystem::path(path));
-  if (outcome.backup) ShowSaveFailure(app, *outcome.backup, true);
-  if (outcome.save) ShowSaveFailure(app, *outcome.save, false);
+  if (outcome.backup) ShowSaveFailure(app, *outcome.backup, SaveStep::Backup);
+  if (outcome.save) ShowSaveFailure(app, *outcome.save, SaveStep::Save);
 }
 
 // --- Navigator events -------------------------------------------------------
@@ -149,7 +151,7 @@ void CaptainCommand(App& app) {
   MirrorUpdate(app, MakeCaptain(app.state));
 }
 
-void NeighbourRow(App& app, int step) {
+void NeighbourRowCommand(App& app, int step) {
   if (!PlayersLoaded(app)) return;
   RunStep(app, [step](EditorState& st, const ViewValues& v) { return SelectNeighbourRow(st, step, v); });
 }
@@ -177,9 +179,6 @@ void CommitForFileTool(App& app) {
   CommitView(app);  // the team selection reads the records
 }
 
-// Ctrl+Shift+H: the appearance controls that only some editions have.
-constexpr int kEditionDependentAppearanceControls[] = {3000, 3001, 3002, 3003, 3004, 3005, 1591, 1519, 1520, 1521, 1522};
-
 bool HasVisibleStyle(HWND w) { return w && (GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE) != 0; }
 
 void ToggleEditionControls(App& app) {
@@ -187,12 +186,16 @@ void ToggleEditionControls(App& app) {
   if (HasVisibleStyle(app.window.statsPage)) {
     show = true;
   } else if (HasVisibleStyle(app.window.appearancePage)) {
-    show = !HasVisibleStyle(ViewControl(app.window, ViewPage::Appearance, 1519));
+    show = !HasVisibleStyle(ViewControl(app.window, ViewPage::Appearance, kIdDribblingMotionEdit));
   } else {
     return;
   }
-  for (int id : kEditionDependentAppearanceControls) {
-    if (HWND w = ViewControl(app.window, ViewPage::Appearance, id)) ShowWindow(w, show ? SW_SHOW : SW_HIDE);
+  // Ctrl+Shift+H: the appearance controls that only some editions have.
+  for (const EditionControlGroup& g : EditionDependentAppearanceGroups()) {
+    for (int id : g.members) {
+      HWND w = id ? ViewControl(app.window, ViewPage::Appearance, id) : nullptr;
+      if (w) ShowWindow(w, show ? SW_SHOW : SW_HIDE);
+    }
   }
 }
 
@@ -217,7 +220,7 @@ int LoadCommandOfDigit(UINT key) {
 
 int SwatchIndex(int swatchId) { return swatchId == kIdColour2Swatch ? 1 : 0; }
 
-Rgb SwatchColourNow(const App& app, int swatchId) {
+Rgb SwatchColourNow(App& app, int swatchId) {
   const std::optional<std::array<int, 3>> edits = SwatchEdits(swatchId);
   if (!edits) return {0, 0, 0};
   const auto text = [&](int id) { return ReadControl(app.window, ViewPage::Team, id, ValueKind::Text).text; };
@@ -231,7 +234,7 @@ void RepaintSwatch(App& app, int swatchId) {
 }  // namespace
 
 BehaviourActions DefaultBehaviourActions() {
-  return {ShortcutKey, TrimSquad, RandomizeMotionCommand, PickTeamColor, TeamColorEdited, SwatchBrush};
+  return {ShortcutKey, TrimSquadCommand, RandomizeMotionCommand, PickTeamColor, TeamColorEdited, SwatchBrush};
 }
 
 void OpenInWindow(App& app, const std::filesystem::path& path, int edition) {
@@ -242,14 +245,14 @@ void OpenInWindow(App& app, const std::filesystem::path& path, int edition) {
     const LoadErrorKind k = error->kind;
     if (k == LoadErrorKind::CountBeyondRoom || k == LoadErrorKind::TableBeyondNext ||
         k == LoadErrorKind::TableBeyondData) {
-      ApplyPageAdjustments(app.window, edition);
+      ApplyEditionAdjustments(app.window, edition);
     }
     ShowLoadFailure(app, *error);
     ReleaseFile(app.state);
     EmptyNavigator(app);
     return;
   }
-  ApplyPageAdjustments(app.window, edition);
+  ApplyEditionAdjustments(app.window, edition);
   MirrorUpdate(app, BeginBrowsing(app.state));
 }
 
@@ -327,7 +330,7 @@ void ShortcutKey(App& app, UINT key) {
   const bool ctrl = KeyHeld(VK_CONTROL);
   const bool shift = KeyHeld(VK_SHIFT);
   if (key == VK_PRIOR || key == VK_NEXT) {
-    NeighbourRow(app, key == VK_PRIOR ? -1 : 1);
+    NeighbourRowCommand(app, key == VK_PRIOR ? -1 : 1);
     return;
   }
   if (!ctrl) return;
@@ -357,7 +360,7 @@ void ShortcutKey(App& app, UINT key) {
   }
 }
 
-void TrimSquad(App& app) {
+void TrimSquadCommand(App& app) {
   if (!FileIsOpen(app.state) || !TeamSelected(app)) return;
   RunStep(app, [](EditorState& st, const ViewValues& v) { return TrimSquad(st, v); });
 }

@@ -28,7 +28,7 @@ void OnMainKeyDown(App& app, UINT virtualKey);
 // It reads the Ctrl and Shift states itself.
 void ShortcutKey(App& app, UINT virtualKey);
 // Ctrl+Shift+T in the team combo: trims the chosen team's squad to 23.
-void TrimSquad(App& app);
+void TrimSquadCommand(App& app);
 // Button 1518 "Randomize" on the appearance page.
 void RandomizeMotionCommand(App& app);
 // A click on swatch 1720 or 1721; a change of a colour edit 1701 .. 1711.

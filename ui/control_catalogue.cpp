@@ -4,8 +4,10 @@
 
 #include <initializer_list>
 
+#include "model/player_record.h"
 #include "resources/resource.h"
 #include "ui/ids.h"
+#include "views/edition_pages.h"
 
 namespace zem {
 namespace {
@@ -19,13 +21,6 @@ constexpr const wchar_t* kRegisteredPositions[] = {
     L"Defensive Midfielder", L"Center Midfielder", L"Left Midfielder",  L"Right Midfielder",
     L"Attacking Midfielder", L"Left Wing Forward", L"Right Wing Forward", L"Second Striker",
     L"Centre Forward",
-};
-// The creation list of playing styles; opening a file puts its edition's list in.
-constexpr const wchar_t* kCreationStyles[] = {
-    L"None",           L"Goal Poacher",       L"Dummy Runner",       L"Fox in the Box",       L"Prolific Winger",
-    L"Classic No. 10", L"Hole Player",        L"Box to Box",         L"Anchor Man",           L"The Destroyer",
-    L"Extra Frontman", L"Offensive Fullback", L"Defensive Fullback", L"Target Man",           L"Creative Playmaker",
-    L"Build Up",       L"Offensive Goalkeeper", L"Defensive Goalkeeper",
 };
 constexpr const wchar_t* kSkinColours[] = {L"White/Def", L"Light", L"Fair",  L"Medium",
                                            L"Olive",     L"Brown", L"Black", L"Custom"};
@@ -46,7 +41,7 @@ constexpr const wchar_t* kUndershorts[] = {L"S: Off / W: Off", L"S: Short / W: S
 constexpr const wchar_t* kShirttails[] = {L"Tucked", L"Untucked"};
 constexpr const wchar_t* kHands[] = {L"Right", L"Left"};
 
-// A small builder so that the lists below read like the design's tables.
+// A small builder so that the lists below read as one line per control.
 class Builder {
  public:
   explicit Builder(std::vector<CatalogueEntry>& out) : out_(out) {}
@@ -103,35 +98,36 @@ std::vector<CatalogueEntry> MainControls() {
   b.Spin(1145, 40, 99);
   b.Group(1111, L"General Info", 280, 9, 240, 433);
   b.Label(1112, L"Player name:", 291, 33, 70, 17);
-  b.Edit(1131, K::Edit, 291, 50, 219, 23, 0);
+  b.Edit(kIdPlayerNameEdit, K::Edit, 291, 50, 219, 23, 0);
   b.Label(1113, L"Player ID:", 291, 82, 53, 17);
-  b.Edit(1129, K::ReadOnlyEdit, 291, 99, 88, 23, 0);
+  b.Edit(kIdPlayerIdEdit, K::ReadOnlyEdit, 291, 99, 88, 23, 0);
   b.Label(1114, L"Shirt name:", 385, 82, 70, 17);
-  b.Edit(1130, K::Edit, 385, 99, 125, 23, 0);
+  b.Edit(kIdShirtNameEdit, K::Edit, 385, 99, 125, 23, 0);
   b.Label(1115, L"Team name:", 291, 131, 70, 17);
-  b.Edit(1128, K::Edit, 291, 148, 219, 23, 0);
+  b.Edit(kIdTeamNameEdit, K::Edit, 291, 148, 219, 23, 0);
   b.Label(1116, L"Team ID:", 291, 180, 70, 17);
-  b.Edit(1126, K::ReadOnlyEdit, 291, 197, 88, 23, 0);
+  b.Edit(kIdTeamIdEdit, K::ReadOnlyEdit, 291, 197, 88, 23, 0);
   b.Label(1117, L"Team abbr.:", 385, 180, 70, 17);
-  b.Edit(1127, K::Edit, 385, 197, 125, 23, 3);
+  b.Edit(kIdTeamAbbrEdit, K::Edit, 385, 197, 125, 23, 3);
   b.Label(1120, L"Height (cm):", 291, 232, 70, 17);
-  b.Edit(1132, K::NumberEdit, 376, 228, 35, 23, 3);
+  b.Edit(kIdHeightEdit, K::NumberEdit, 376, 228, 35, 23, 3);
   b.Label(1121, L"Weight (kg):", 291, 264, 70, 17);
-  b.Edit(1133, K::NumberEdit, 376, 260, 35, 23, 3);
+  b.Edit(kIdWeightEdit, K::NumberEdit, 376, 260, 35, 23, 3);
   b.Label(1122, L"Age:", 291, 296, 70, 17);
-  b.Edit(1134, K::NumberEdit, 376, 292, 35, 23, 2);
+  b.Edit(kIdAgeEdit, K::NumberEdit, 376, 292, 35, 23, 2);
   b.Label(1119, L"Shirt #:", 430, 232, 70, 17);
-  b.Edit(1135, K::NumberEdit, 475, 228, 35, 23, 3);
+  b.Edit(kIdShirtNumberEdit, K::NumberEdit, 475, 228, 35, 23, 3);
   b.Label(1118, L"Nation:", 430, 264, 70, 17);
-  b.Edit(1136, K::NumberEdit, 475, 260, 35, 23, 3);
-  b.Add(1146, K::RadioButton, L" Is Captain", 430, 292, 85, 26);
-  b.Check(1137, L"Edited/created player", 291, 324, 193, 17);
+  b.Edit(kIdNationEdit, K::NumberEdit, 475, 260, 35, 23, 3);
+  b.Add(kIdCaptainButton, K::RadioButton, L" Is Captain", 430, 292, 85, 26);
+  b.Check(kIdEditedPlayerCheck, L"Edited/created player", 291, 324, 193, 17);
   b.Label(1123, L"Stronger foot:", 291, 352, 105, 17);
-  b.Combo(1138, 376, 348, 134, 100, kFeet);
+  b.Combo(kIdStrongFootCombo, 376, 348, 134, 100, kFeet);
   b.Label(1124, L"Registered pos.:", 291, 382, 105, 17);
-  b.Combo(1139, 376, 378, 134, 120, kRegisteredPositions);
+  b.Combo(kIdRegisteredPositionCombo, 376, 378, 134, 120, kRegisteredPositions);
   b.Label(1125, L"Playing style:", 291, 412, 105, 17);
-  b.Combo(kIdStyleCombo, 376, 408, 134, 120, kCreationStyles);
+  // The creation list of playing styles; opening a file puts its edition's list in.
+  b.Combo(kIdStyleCombo, 376, 408, 134, 120, EditionPagesOf(kCreationEdition)->playing_styles);
   b.Add(kIdLogo, K::Picture, nullptr, 310, 450, 180, 180);
   b.Add(kIdTabControl, K::TabControl, nullptr, 530, 4, 699, 620);
   return v;
@@ -148,15 +144,17 @@ std::vector<CatalogueEntry> StatsControls() {
   // the rows: that is how the records number the positions.
   struct PositionRow {
     const wchar_t* label;
-    int trackbar;
+    Position position;  // its trackbar is kIdFirstPositionTrackbar + position
   };
   constexpr PositionRow kRows[] = {
-      {L"CF", 1201},  {L"SS", 1202},  {L"LWF", 1203}, {L"RWF", 1204}, {L"AMF", 1205}, {L"LMF", 1208}, {L"RMF", 1209},
-      {L"CMF", 1207}, {L"DMF", 1206}, {L"LB", 1211},  {L"RB", 1212},  {L"CB", 1210},  {L"GK", 1213},
+      {L"CF", kPosCF},   {L"SS", kPosSS},   {L"LWF", kPosLWF}, {L"RWF", kPosRWF}, {L"AMF", kPosAMF},
+      {L"LMF", kPosLMF}, {L"RMF", kPosRMF}, {L"CMF", kPosCMF}, {L"DMF", kPosDMF}, {L"LB", kPosLB},
+      {L"RB", kPosRB},   {L"CB", kPosCB},   {L"GK", kPosGK},
   };
   for (int r = 0; r < 13; ++r) b.Label(1314 + r, kRows[r].label, 21, 44 + 22 * r, 31, 17);
   for (int r = 0; r < 13; ++r) {
-    CatalogueEntry& t = b.Add(kRows[r].trackbar, K::Trackbar, nullptr, 50, 43 + 22 * r, 94, 19);
+    CatalogueEntry& t =
+        b.Add(kIdFirstPositionTrackbar + kRows[r].position, K::Trackbar, nullptr, 50, 43 + 22 * r, 94, 19);
     t.hasRange = true;
     t.minimum = 0;  // C
     t.maximum = 2;  // A
@@ -164,12 +162,12 @@ std::vector<CatalogueEntry> StatsControls() {
   b.Group(1327, L"COM Playing Styles", 10, 345, 141, 164);
   constexpr const wchar_t* kComStyles[] = {L"Trickster",        L"Mazing Runner", L"Speeding Bullet", L"Incisive Run",
                                            L"Long Ball Expert", L"Early Cross",   L"Long Ranger"};
-  for (int k = 0; k < 7; ++k) b.Check(1214 + k, kComStyles[k], 21, 364 + 20 * k, 123, 17);
+  for (int k = 0; k < 7; ++k) b.Check(kIdFirstComStyleCheck + k, kComStyles[k], 21, 364 + 20 * k, 123, 17);
   b.Label(1355, L"Injury Resistance:", 10, 541, 114, 17);
-  b.Edit(1306, K::NumberEdit, 116, 539, 35, 20, 1, L"1");
+  b.Edit(kIdInjuryResistanceEdit, K::NumberEdit, 116, 539, 35, 20, 1, L"1");
   b.Spin(1307, 1, 4);
   b.Label(1356, L"Form:", 10, 565, 100, 17);
-  b.Edit(1304, K::NumberEdit, 116, 563, 35, 20, 1, L"1");
+  b.Edit(kIdFormEdit, K::NumberEdit, 116, 563, 35, 20, 1, L"1");
   b.Spin(1305, 1, 8);
 
   b.Group(1328, L"Player Skills", 168, 5, 299, 580);
@@ -191,7 +189,7 @@ std::vector<CatalogueEntry> StatsControls() {
                                  1618, 1619, 1620, 1621, 1623, 1624, 1625, 1626, 1627, 1628,
                                  1632, 1633, 1634, 1636, 1637, 1638, 1639, 1640};
   constexpr int kRightColumn[] = {1601, 1602, 1603, 1604, 1605, 1606, 1617, 1622, 1629, 1630, 1631, 1635};
-  for (int id = 1601; id <= kIdLastSkill; ++id) {
+  for (int id = kIdFirstSkillCheck; id <= kIdLastSkill; ++id) {
     int x = 323, y = 304;  // 1641 "Through Passing" stands alone under the right column
     for (int k = 0; k < 28; ++k) {
       if (kLeftColumn[k] == id) x = 179, y = 24 + 20 * k;
@@ -199,34 +197,40 @@ std::vector<CatalogueEntry> StatsControls() {
     for (int k = 0; k < 12; ++k) {
       if (kRightColumn[k] == id) x = 323, y = 24 + 20 * k;
     }
-    b.Check(id, kSkills[id - 1601], x, y, 137, 17);
+    b.Check(id, kSkills[id - kIdFirstSkillCheck], x, y, 137, 17);
   }
 
   b.Group(1329, L"Ability", 484, 5, 196, 580);
+  // Null: a label the editions rename, created with the creation edition's text.
   constexpr const wchar_t* kAbilities[] = {
-      L"Attacking Prowess:", L"Ball Control:", L"Dribbling:",        L"Low Pass:",         L"Lofted Pass:",
-      L"Finishing:",         L"Place Kicking:", L"Swerve:",          L"Header:",           L"Defensive Prowess:",
-      L"Ball Winning:",      L"Kicking Power:", L"Speed:",           L"Explosive Power:",  L"Body Control:",
-      L"Physical Contact:",  L"Jump:",          L"Stamina:",         L"Goalkeeping:",      L"Catching:",
-      L"Clearing:",          L"Reflexes:",      L"Coverage:",        L"Tight Possession:", L"Aggression:",
+      nullptr,              L"Ball Control:",  L"Dribbling:", L"Low Pass:",         L"Lofted Pass:",
+      L"Finishing:",        L"Place Kicking:", nullptr,       L"Header:",           nullptr,
+      L"Ball Winning:",     L"Kicking Power:", L"Speed:",     nullptr,              nullptr,
+      L"Physical Contact:", L"Jump:",          L"Stamina:",   nullptr,              L"Catching:",
+      L"Clearing:",         L"Reflexes:",      nullptr,       L"Tight Possession:", L"Aggression:",
   };
-  for (int i = 0; i < 25; ++i) {
-    const int id = kIdAttackingLabel + i;
+  const EditionPages& creation = *EditionPagesOf(kCreationEdition);
+  for (int i = 0; i < kAbilityRowCount; ++i) {
+    const int id = kIdFirstAbilityLabel + i;
+    const wchar_t* text = kAbilities[i];
+    for (int r = 0; r < kRenamedAbilityLabelCount; ++r) {
+      if (kRenamedAbilityLabels[r] == id) text = RenamedAbilityLabel(creation, r);
+    }
     if (id == kIdPhysicalContactLabel) {
-      b.WrapLabel(id, kAbilities[i], 495, 24 + 22 * i, 125, 17);
+      b.WrapLabel(id, text, 495, 24 + 22 * i, 125, 17);
     } else {
-      b.Label(id, kAbilities[i], 495, 24 + 22 * i, 125, 17);
+      b.Label(id, text, 495, 24 + 22 * i, 125, 17);
     }
   }
   b.WrapLabel(1592, L"Weak Foot\nUsage:", 323, 518, 80, 34);
   b.WrapLabel(1593, L"Weak Foot\nAccuracy:", 323, 548, 80, 34);
-  b.Edit(1300, K::NumberEdit, 413, 526, 44, 18, 1, L"1");
+  b.Edit(kIdWeakFootUseEdit, K::NumberEdit, 413, 526, 44, 18, 1, L"1");
   b.Spin(1301, 1, 4);
-  b.Edit(1302, K::NumberEdit, 413, 556, 44, 18, 1, L"1");
+  b.Edit(kIdWeakFootAccuracyEdit, K::NumberEdit, 413, 556, 44, 18, 1, L"1");
   b.Spin(1303, 1, 4);
-  for (int i = 0; i < 25; ++i) {
-    b.Edit(1250 + 2 * i, K::NumberEdit, 625, 22 + 22 * i, 44, 18, 2, L"40");
-    b.Spin(1251 + 2 * i, 40, 99);
+  for (int i = 0; i < kAbilityRowCount; ++i) {
+    b.Edit(kIdFirstAbilityEdit + 2 * i, K::NumberEdit, 625, 22 + 22 * i, 44, 18, 2, L"40");
+    b.Spin(kIdFirstAbilityEdit + 1 + 2 * i, 40, 99);
   }
   return v;
 }
@@ -240,9 +244,9 @@ std::vector<CatalogueEntry> AppearanceControls() {
   for (int k = 0; k < 4; ++k) b.Check(kIdEditedFaceCheck + k, kVisual[k], 21, 24 + 20 * k, 140, 17);
 
   b.Group(1551, L"Copy Settings", 10, 118, 158, 94);
-  b.Check(1405, L"Is a copy?", 21, 137, 140, 17);
+  b.Check(kIdIsCopyCheck, L"Is a copy?", 21, 137, 140, 17);
   b.Label(1552, L"Model ID:", 21, 157, 114, 17);
-  b.Edit(1406, K::PlainNumberEdit, 21, 177, 114, 23, 0);
+  b.Edit(kIdModelIdEdit, K::PlainNumberEdit, 21, 177, 114, 23, 0);
 
   b.Group(1553, L"Player Physique", 10, 222, 158, 347);
   constexpr const wchar_t* kPhysique[] = {
@@ -252,15 +256,15 @@ std::vector<CatalogueEntry> AppearanceControls() {
   };
   for (int k = 0; k < 14; ++k) b.Label(1554 + k, kPhysique[k], 21, 243 + 22 * k, 102, 17);
   for (int k = 0; k < 14; ++k) {
-    b.Edit(1407 + 2 * k, K::PlainNumberEdit, 112, 241 + 22 * k, 44, 18, 0, L"0");
-    b.Spin(1408 + 2 * k, 7, -7);  // up lowers
+    b.Edit(kIdFirstPhysiqueEdit + 2 * k, K::PlainNumberEdit, 112, 241 + 22 * k, 44, 18, 0, L"0");
+    b.Spin(kIdFirstPhysiqueEdit + 1 + 2 * k, 7, -7);  // up lowers
   }
 
   b.Group(1568, L"Colors", 178, 5, 184, 80);
   b.Label(1569, L"Skin color:", 189, 26, 65, 17);
   b.Label(1570, L"Eye color:", 189, 54, 65, 17);
   b.Combo(kIdSkinColourCombo, 256, 22, 95, 120, kSkinColours);
-  b.Combo(1436, 256, 50, 95, 120, kEyeColours);
+  b.Combo(kIdEyeColourCombo, 256, 50, 95, 120, kEyeColours);
 
   b.Group(1571, L"Strip Style", 178, 95, 358, 234);
   b.Label(1572, L"Boots ID:", 189, 116, 102, 17);
@@ -271,20 +275,20 @@ std::vector<CatalogueEntry> AppearanceControls() {
   b.Label(1577, L"Sleeves:", 189, 228, 102, 17);
   b.Label(1578, L"Inners:", 390, 228, 60, 17);
   b.Label(1579, L"Sock length:", 189, 256, 102, 17);
-  b.Label(1579, L"Undershorts:", 390, 256, 102, 17);  // the same id twice, as the design has it
+  b.Label(1579, L"Undershorts:", 390, 256, 102, 17);  // the same id as "Sock length:"; no code looks either up
   b.Label(1580, L"Shirttail:", 189, 284, 102, 17);
-  b.Edit(1437, K::PlainNumberEdit, 266, 112, 62, 23, 0);
-  b.Edit(1438, K::PlainNumberEdit, 266, 140, 62, 23, 0);
-  b.Combo(1439, 266, 168, 105, 120, kWristTaping, true);
-  b.Combo(1450, 266, 196, 140, 120, kGlassesStyles, true);
-  b.Combo(1451, 455, 196, 70, 120, kGlassesColours, true);
-  b.Combo(1452, 266, 224, 105, 120, kSleeves, true);
-  b.Combo(1453, 437, 224, 88, 120, kInners, true);
-  b.Combo(1454, 266, 252, 105, 120, kSockLengths, true);
-  b.Combo(1459, 390, 280, 135, 120, kUndershorts, true);
-  b.Combo(1456, 266, 280, 105, 120, kShirttails, true);
-  b.Check(1458, L"Gloves?", 415, 144, 102, 17);
-  b.Check(1457, L"Ankle taping?", 415, 172, 102, 17);
+  b.Edit(kIdBootsIdEdit, K::PlainNumberEdit, 266, 112, 62, 23, 0);
+  b.Edit(kIdGlovesIdEdit, K::PlainNumberEdit, 266, 140, 62, 23, 0);
+  b.Combo(kIdWristTapingCombo, 266, 168, 105, 120, kWristTaping, true);
+  b.Combo(kIdGlassesStyleCombo, 266, 196, 140, 120, kGlassesStyles, true);
+  b.Combo(kIdGlassesColourCombo, 455, 196, 70, 120, kGlassesColours, true);
+  b.Combo(kIdSleevesCombo, 266, 224, 105, 120, kSleeves, true);
+  b.Combo(kIdInnersCombo, 437, 224, 88, 120, kInners, true);
+  b.Combo(kIdSocksCombo, 266, 252, 105, 120, kSockLengths, true);
+  b.Combo(kIdUndershortsCombo, 390, 280, 135, 120, kUndershorts, true);
+  b.Combo(kIdShirttailCombo, 266, 280, 105, 120, kShirttails, true);
+  b.Check(kIdGlovesCheck, L"Gloves?", 415, 144, 102, 17);
+  b.Check(kIdAnkleTapingCheck, L"Ankle taping?", 415, 172, 102, 17);
 
   b.Group(1581, L"Motion", 178, 339, 358, 230);
   constexpr const wchar_t* kMotion[] = {
@@ -293,31 +297,28 @@ std::vector<CatalogueEntry> AppearanceControls() {
       L"Goal celebration 1:", L"Goal celebration 2:",
   };
   for (int k = 0; k < 9; ++k) b.Label(1582 + k, kMotion[k], 189, 360 + 22 * k, 160, 17);
-  // All up lowers; the page adjustments widen them for PES20 and PES21.
-  struct Motion {
-    const wchar_t* initial;
-    int largest, smallest;
-  };
-  constexpr Motion kMotionEdits[] = {{L"1", 3, 1}, {L"1", 8, 1},  {L"1", 3, 1},   {L"1", 8, 1},  {L"1", 6, 1},
-                                     {L"1", 16, 1}, {L"1", 4, 1}, {L"0", 122, 0}, {L"0", 122, 0}};
-  for (int k = 0; k < 9; ++k) {
-    b.Edit(1500 + 2 * k, K::PlainNumberEdit, 344, 358 + 22 * k, 50, 18, 0, kMotionEdits[k].initial);
-    b.Spin(1501 + 2 * k, kMotionEdits[k].largest, kMotionEdits[k].smallest);
+  // All up lowers; the ranges of the creation edition, which the page
+  // adjustments widen for PES20 and PES21. An edit starts at its lowest value.
+  const std::vector<MotionRange> motions = MotionRangesOf(kCreationEdition);
+  for (int k = 0; k < static_cast<int>(motions.size()); ++k) {
+    const MotionRange& m = motions[static_cast<std::size_t>(k)];
+    b.Edit(kIdFirstMotionEdit + 2 * k, K::PlainNumberEdit, 344, 358 + 22 * k, 50, 18, 0, m.low == 0 ? L"0" : L"1");
+    b.Spin(m.updown_id, m.high, m.low);
   }
   b.Add(kIdRandomizeButton, K::PushButton, L"Randomize", 420, 358, 88, 26);
-  b.Label(1591, L"Dribbling:", 420, 392, 60, 17);
-  b.Edit(1519, K::PlainNumberEdit, 485, 390, 40, 18, 0, L"0");
-  b.Spin(1520, 3, 0);  // up lowers
-  b.Label(1521, L"Hand:", 420, 416, 35, 17);
-  b.Combo(1522, 465, 412, 60, 100, kHands);
+  b.Label(kIdDribblingMotionLabel, L"Dribbling:", 420, 392, 60, 17);
+  b.Edit(kIdDribblingMotionEdit, K::PlainNumberEdit, 485, 390, 40, 18, 0, L"0");
+  b.Spin(kIdDribblingMotionSpin, 3, 0);  // up lowers
+  b.Label(kIdHandLabel, L"Hand:", 420, 416, 35, 17);
+  b.Combo(kIdHandCombo, 465, 412, 60, 100, kHands);
 
   b.Group(1599, L"Misc", 372, 5, 164, 80);
-  b.WrapLabel(3000, L"Star rating:", 385, 26, 80, 17);
-  b.WrapLabel(3003, L"Playing Att:", 385, 54, 80, 17);
-  b.Edit(3001, K::NumberEdit, 454, 24, 40, 18, 1, L"0");
-  b.Spin(3002, 0, 7);
-  b.Edit(3004, K::NumberEdit, 454, 52, 40, 18, 1, L"0");
-  b.Spin(3005, 0, 3);
+  b.WrapLabel(kIdStarRatingLabel, L"Star rating:", 385, 26, 80, 17);
+  b.WrapLabel(kIdPlayingAttitudeLabel, L"Playing Att:", 385, 54, 80, 17);
+  b.Edit(kIdStarRatingEdit, K::NumberEdit, 454, 24, 40, 18, 1, L"0");
+  b.Spin(kIdStarRatingSpin, 0, 7);
+  b.Edit(kIdPlayingAttitudeEdit, K::NumberEdit, 454, 52, 40, 18, 1, L"0");
+  b.Spin(kIdPlayingAttitudeSpin, 0, 3);
   return v;
 }
 
@@ -339,9 +340,9 @@ std::vector<CatalogueEntry> TeamControls() {
     if (k == 5) b.Add(kIdColour2Swatch, K::Swatch, nullptr, 155, 101, 50, 50);
   }
   b.Group(1310, L"Team Data", 10, 178, 207, 70);
-  b.Edit(1722, K::NumberEdit, 100, 198, 44, 18, 0);
+  b.Edit(kIdManagerIdEdit, K::NumberEdit, 100, 198, 44, 18, 0);
   b.Label(1597, L"Manager ID:", 20, 200, 80, 17);
-  b.Edit(1723, K::NumberEdit, 100, 220, 44, 18, 0);
+  b.Edit(kIdStadiumIdEdit, K::NumberEdit, 100, 220, 44, 18, 0);
   b.Label(1598, L"Stadium ID:", 20, 222, 80, 17);
   return v;
 }

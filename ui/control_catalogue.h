@@ -8,9 +8,12 @@
 #include <span>
 #include <vector>
 
+#include "views/control_value.h"
+
 namespace zem {
 
-enum class Page { Main, Stats, Appearance, Team };
+// The main window and its three pages, as the views name them.
+using Page = ViewPage;
 
 enum class ControlKind {
   Label,            // "Static", one line, no "&" prefixes

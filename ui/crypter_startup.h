@@ -7,10 +7,11 @@
 
 namespace zem {
 
-struct App;
+struct CrypterLibrary;
+struct EditorState;
 
 // Nothing on success, else the message to show.
-std::optional<std::string> BindCrypterAtStartup(App& app);
-void ReleaseCrypterAtClose(App& app);
+std::optional<std::string> BindCrypterAtStartup(CrypterLibrary& lib, EditorState& state);
+void ReleaseCrypterAtClose(CrypterLibrary& lib, EditorState& state);
 
 }  // namespace zem

@@ -12,7 +12,8 @@
 
 namespace zem {
 
-struct App;
+struct CrypterLibrary;
+struct EditorState;
 
 struct UiSeams {
   // The open and save file dialogs; true when the user confirmed a path.
@@ -24,11 +25,13 @@ struct UiSeams {
   bool (*chooseColor)(CHOOSECOLORW& request);
   // Starts playing a sound file asynchronously; false if it could not start.
   bool (*playSound)(const wchar_t* path);
-  // Binds the crypter library before any window exists: nothing on success,
-  // else the message to show ("Failed to load libpesXcrypter.dll", ...).
-  std::optional<std::string> (*bindCrypter)(App& app);
-  // Unloads what bindCrypter loaded; called when the main window closes.
-  void (*releaseCrypter)(App& app);
+  // Binds the crypter library before any window exists and hands it to the
+  // editor's state: nothing on success, else the message to show ("Failed to
+  // load libpesXcrypter.dll", ...).
+  std::optional<std::string> (*bindCrypter)(CrypterLibrary& lib, EditorState& state);
+  // Ends the open file and unloads what bindCrypter loaded; called when the
+  // main window closes.
+  void (*releaseCrypter)(CrypterLibrary& lib, EditorState& state);
   // A modal dialog from a template of the program's resources, run to its
   // end; returns the value it ended with (DialogBoxParamW).
   INT_PTR (*modalDialog)(HWND owner, int templateId, DLGPROC procedure, LPARAM param);

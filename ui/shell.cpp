@@ -165,7 +165,7 @@ void OnDrawItem(const DRAWITEMSTRUCT& item) {
 void OnClose(App& app) {
   // The open file's descriptor belongs to the library: release it first.
   ReleaseFile(app.state);
-  app.seams.releaseCrypter(app);
+  app.seams.releaseCrypter(app.crypter, app.state);
   DestroyWindow(app.window.mainWindow);
 }
 
@@ -254,14 +254,14 @@ StartResult StartEditor(App& app, HINSTANCE instance, int show) {
     ShowStartupError(app, L"Window Registration Failed!");
     return {nullptr, 0};
   }
-  if (std::optional<std::string> failure = app.seams.bindCrypter(app)) {
+  if (std::optional<std::string> failure = app.seams.bindCrypter(app.crypter, app.state)) {
     ShowStartupError(app, Widen(*failure));
     return {nullptr, 1};
   }
   HWND main = CreateMainWindow(app, instance);
  
   if (!main) {
-    app.seams.releaseCrypter(app);
+    app.seams.releaseCrypter(app.crypter, app.state);
     ShowStartupError(app, L"Window Creation Failed!");
     return {nullptr, 0};
   }

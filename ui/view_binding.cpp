@@ -81,9 +81,8 @@ void SelectRow(const App& app, int32_t row) {
 
 // Whether the writes are those of a shown player (its id is among them).
 bool ShowsAPlayer(const ViewUpdate& update) {
-  constexpr int kIdPlayerId = 1129;
   for (const ControlWrite& w : update.writes) {
-    if (w.page == ViewPage::Main && w.id == kIdPlayerId) return true;
+    if (w.page == ViewPage::Main && w.id == kIdPlayerIdEdit) return true;
   }
   return false;
 }
@@ -196,7 +195,7 @@ HWND PageWindowOf(const WindowState& window, ViewPage page) {
   return window.mainWindow;
 }
 
-HWND ViewControl(const WindowState& window, ViewPage page, int id) {
+HWND ViewControl(WindowState& window, ViewPage page, int id) {
   // The pages keep their controls for the window's life, so a control once
   // found is remembered.
   ViewMirror& m = window.mirror;
@@ -208,7 +207,7 @@ HWND ViewControl(const WindowState& window, ViewPage page, int id) {
   return w;
 }
 
-void BindViewControls(const WindowState& window) {
+void BindViewControls(WindowState& window) {
   ViewMirror& m = window.mirror;
   m = ViewMirror{};
   const auto slotOf = [&](ViewPage page, int id, ValueKind kind) -> int32_t {
@@ -231,13 +230,13 @@ void BindViewControls(const WindowState& window) {
   for (const TeamControl& c : TeamViewControls()) m.teamRows.push_back(slotOf(c.page, c.id, ValueKindOf(c.conversion)));
 }
 
-void ForgetViewValues(const WindowState& window) {
+void ForgetViewValues(WindowState& window) {
   for (ViewSlot& s : window.mirror.slots) {
     if (!s.pending) s.stale = true;
   }
 }
 
-void NoteControlChanged(const WindowState& window, HWND control, bool moved) {
+void NoteControlChanged(WindowState& window, HWND control, bool moved) {
   ViewMirror& m = window.mirror;
   if (!control || control == m.writing) return;
   const auto found = m.byHandle.find(control);
@@ -249,7 +248,7 @@ void NoteControlChanged(const WindowState& window, HWND control, bool moved) {
   if (moved && s.kind == ValueKind::Position) s.known.moved = true;
 }
 
-void ShowPageValues(const WindowState& window, ViewPage page) {
+void ShowPageValues(WindowState& window, ViewPage page) {
   for (ViewSlot& s : window.mirror.slots) {
     if (s.page != page || !s.pending) continue;
     const ControlValue wanted = s.known;
@@ -259,12 +258,12 @@ void ShowPageValues(const WindowState& window, ViewPage page) {
   }
 }
 
-ControlValue ReadControl(const WindowState& window, ViewPage page, int id, ValueKind kind) {
+ControlValue ReadControl(WindowState& window, ViewPage page, int id, ValueKind kind) {
   if (ViewSlot* s = SlotOf(window.mirror, page, id); s && s->kind == kind) return SlotValue(*s);
   return ReadFresh(ViewControl(window, page, id), kind, false);
 }
 
-void WriteControl(const WindowState& window, const ControlWrite& write) {
+void WriteControl(WindowState& window, const ControlWrite& write) {
   ViewMirror& m = window.mirror;
   ViewSlot* s = SlotOf(m, write.page, write.id);
   if (!s || s->kind != write.value.kind) {
@@ -288,8 +287,8 @@ void WriteControl(const WindowState& window, const ControlWrite& write) {
   PutIntoSlot(m, *s, now, v);
 }
 
-ViewValues ReadWindowValues(const App& app) {
-  const WindowState& window = app.window;
+ViewValues ReadWindowValues(App& app) {
+  WindowState& window = app.window;
   ViewMirror& m = window.mirror;
   if (m.slots.empty()) {
     return ReadViewValues([&window](ViewPage page, int id, ValueKind kind) { return ReadControl(window, page, id, kind); });
@@ -321,14 +320,8 @@ void MirrorUpdate(App& app, const ViewUpdate& update) {
   if (update.selectRow) SelectRow(app, *update.selectRow);
 }
 
-void ApplyEditionVisibility(const WindowState& window, int edition) {
-  struct Group {
-    int value;  // the control whose row says in which editions it is shown
-    int members[3];
-  };
-  static constexpr Group kGroups[] = {
-      {3001, {3000, 3001, 3002}}, {3004, {3003, 3004, 3005}}, {1519, {1591, 1519, 1520}}, {1522, {1521, 1522, 0}}};
-  for (const Group& g : kGroups) {
+void ApplyEditionVisibility(WindowState& window, int edition) {
+  for (const EditionControlGroup& g : EditionDependentAppearanceGroups()) {
     const PlayerControl* row = FindPlayerViewControl(ViewPage::Appearance, g.value);
     const bool show = !row || row->shown.Has(edition);
     for (int id : g.members) {

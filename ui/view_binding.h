@@ -17,35 +17,35 @@ struct WindowState;
 // The window of a page (the main window for ViewPage::Main).
 HWND PageWindowOf(const WindowState& window, ViewPage page);
 // The control with this id on its page, or null.
-HWND ViewControl(const WindowState& window, ViewPage page, int id);
+HWND ViewControl(WindowState& window, ViewPage page, int id);
 
 // Finds every control of the player and team views once the pages exist
 // (see ViewMirror). Until then reads and writes ask the controls directly.
-void BindViewControls(const WindowState& window);
+void BindViewControls(WindowState& window);
 // Forgets what the view controls hold: the next read asks each of them. For
 // code that sets them other than through WriteControl.
-void ForgetViewValues(const WindowState& window);
+void ForgetViewValues(WindowState& window);
 // A control's change notification (WM_COMMAND or WM_HSCROLL from it): what it
 // holds is asked again at the next read; `moved` marks a trackbar as moved by
 // the user. The notification of a write of WriteControl's own is ignored.
-void NoteControlChanged(const WindowState& window, HWND control, bool moved);
+void NoteControlChanged(WindowState& window, HWND control, bool moved);
 
 // Puts the written values that waited for the page into its controls; the
 // window calls it just before it shows the page.
-void ShowPageValues(const WindowState& window, ViewPage page);
+void ShowPageValues(WindowState& window, ViewPage page);
 
 // Reads one control as `kind`. A missing control, or one of another kind,
 // reads as the kind's "says nothing" value (no selection, an unmoved
 // trackbar), so the stored value is kept.
-ControlValue ReadControl(const WindowState& window, ViewPage page, int id, ValueKind kind);
+ControlValue ReadControl(WindowState& window, ViewPage page, int id, ValueKind kind);
 // Writes one value into its control, when it holds another; into a control of
 // a page that is not shown, once the page is shown (reads return the value at
 // once). A trackbar keeps the write's moved flag until the user moves it.
 // Every write into a view control goes through here (or is followed by
 // ForgetViewValues).
-void WriteControl(const WindowState& window, const ControlWrite& write);
+void WriteControl(WindowState& window, const ControlWrite& write);
 // Every control of the player and team views: what they hold now.
-ViewValues ReadWindowValues(const App& app);
+ViewValues ReadWindowValues(App& app);
 
 // Mirrors `update` in the order ViewUpdate describes: combo, renamed combo
 // entries, list, renamed rows, control writes, the row selection last.
@@ -56,7 +56,7 @@ void MirrorUpdate(App& app, const ViewUpdate& update);
 // 1519, 1520) and hand (1521, 1522), each group as its value control's row
 // in the player view says. Showing a player applies it again, so what
 // Ctrl+Shift+H changed lasts until the next player is shown.
-void ApplyEditionVisibility(const WindowState& window, int edition);
+void ApplyEditionVisibility(WindowState& window, int edition);
 
 // Keeps WindowState's listSelected and listFocused up to date from an
 // item-changed notification of the list.

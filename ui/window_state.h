@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "editfile/crypter_binding.h"
-#include "model/editor_state.h"
+#include "editfile/editor_state.h"
 #include "ui/seams.h"
 #include "ui/view_mirror.h"
 
@@ -50,9 +50,8 @@ struct WindowState {
   float layoutScale = 0.0f;
   int32_t layoutOffset = -1;
   HFONT layoutFont = nullptr;
-  // The view controls and what they hold (a cache: reading through a const
-  // WindowState fills it).
-  mutable ViewMirror mirror;
+  // The view controls and what they hold (a cache that reading the controls fills).
+  ViewMirror mirror;
 };
 
 // What the control behaviours and the pages hand on. The defaults are the

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+
+#include "model/edition.h"
 
 namespace zem {
 
@@ -15,15 +18,24 @@ enum class ViewPage : uint8_t { Main, Stats, Appearance, Team };
 // A set of editions 16..21.
 struct EditionSet {
   uint8_t bits = 0;
-  constexpr bool Has(int edition) const { return edition >= 16 && edition <= 21 && ((bits >> (edition - 16)) & 1); }
+  constexpr bool Has(int edition) const { return IsEdition(edition) && ((bits >> (edition - kFirstEdition)) & 1); }
   constexpr bool Contains(EditionSet other) const { return (bits & other.bits) == other.bits; }
+  constexpr void Add(int edition) { bits = static_cast<uint8_t>(bits | (1u << (edition - kFirstEdition))); }
 };
 constexpr EditionSet EditionRange(int first, int last) {
   EditionSet s;
-  for (int e = first; e <= last; ++e) s.bits = static_cast<uint8_t>(s.bits | (1u << (e - 16)));
+  for (int e = first; e <= last; ++e) s.Add(e);
   return s;
 }
-inline constexpr EditionSet kEveryEdition = EditionRange(16, 21);
+inline constexpr EditionSet kEveryEdition = EditionRange(kFirstEdition, kLastEdition);
+// The editions for which `holds` (one of the questions of model/edition.h) is true.
+constexpr EditionSet EditionsWhere(bool (*holds)(int)) {
+  EditionSet s;
+  for (int e = kFirstEdition; e <= kLastEdition; ++e) {
+    if (holds(e)) s.Add(e);
+  }
+  return s;
+}
 
 enum class ValueKind : uint8_t {
   Text,       // an edit's whole text
@@ -55,6 +67,16 @@ struct ControlValue {
 
   friend bool operator==(const ControlValue&, const ControlValue&) = default;
 };
+
+// The position of the control (page, id) in a view's table of rows that
+// carry `page` and `id`; -1 when the table has no such row.
+template <class Row>
+int IndexOfControl(std::span<const Row> rows, ViewPage page, int id) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].page == page && rows[i].id == id) return static_cast<int>(i);
+  }
+  return -1;
+}
 
 // One value for one control.
 struct ControlWrite {

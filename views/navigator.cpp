@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "views/control_ids.h"
 #include "views/player_view.h"
 #include "views/team_view.h"
 #include "views/view_text.h"
@@ -329,7 +330,7 @@ ViewUpdate MakeCaptain(EditorState& st) {
   ViewUpdate u;
   const std::optional<SquadPlace> link = TeamLinkOf(st, OnScreenPlayer(st));
   if (!link) return u;
-  u.writes.push_back({ViewPage::Main, 1146, ControlValue::Check(true)});
+  u.writes.push_back({ViewPage::Main, kIdCaptainButton, ControlValue::Check(true)});
   TeamRecord& t = st.teams[static_cast<std::size_t>(link->team)];
   if (t.captain != link->slot) {
     t.captain = static_cast<uint8_t>(link->slot);

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/editor_state.h"
+#include "editfile/editor_state.h"
 #include "views/control_value.h"
 
 namespace zem {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "codecs/player_tables.h"
+#include "views/control_ids.h"
 #include "views/view_text.h"
 
 namespace zem {
@@ -14,9 +15,10 @@ using F = PlayerField;
 using C = Conversion;
 
 constexpr EditionSet kAll = kEveryEdition;
-constexpr EditionSet kPes17On = EditionRange(17, 21);
-constexpr EditionSet kPes19On = EditionRange(19, 21);
-constexpr EditionSet kPes20On = EditionRange(20, 21);
+constexpr EditionSet kPhysicalContact = EditionsWhere(HoldsPhysicalContact);
+constexpr EditionSet kTightPossessionAggression = EditionsWhere(HoldsTightPossessionAndAggression);
+constexpr EditionSet kStarRating = EditionsWhere(HoldsStarRating);
+constexpr EditionSet kHandAttitudeDribbling = EditionsWhere(HoldsHandAttitudeAndDribbling);
 constexpr PlayerField kNoField = PlayerField::count_;
 constexpr int kGrades = 3;  // trackbar positions 0 "C", 1 "B", 2 "A"
 
@@ -25,7 +27,7 @@ struct StatRow {
   EditionSet shown, collected, enabled;
 };
 
-// Ability rows 1250, 1252, .. 1298, top to bottom.
+// Ability rows kIdFirstAbilityEdit + 2k, top to bottom.
 constexpr StatRow kStats[] = {
     {F::atk, kAll, kAll, kAll},
     {F::ball_ctrl, kAll, kAll, kAll},
@@ -43,7 +45,7 @@ constexpr StatRow kStats[] = {
     {F::exp_pwr, kAll, kAll, kAll},
     {F::body_ctrl, kAll, kAll, kAll},
     // PES16 has no physical contact: disabled and not shown, but read back.
-    {F::phys_cont, kPes17On, kAll, kPes17On},
+    {F::phys_cont, kPhysicalContact, kAll, kPhysicalContact},
     {F::jump, kAll, kAll, kAll},
     {F::stamina, kAll, kAll, kAll},
     {F::gk, kAll, kAll, kAll},
@@ -51,39 +53,22 @@ constexpr StatRow kStats[] = {
     {F::clearing, kAll, kAll, kAll},
     {F::reflex, kAll, kAll, kAll},
     {F::cover, kAll, kAll, kAll},
-    {F::tight_possession, kPes20On, kPes20On, kPes20On},
-    {F::aggression, kPes20On, kPes20On, kPes20On},
+    {F::tight_possession, kTightPossessionAggression, kTightPossessionAggression, kTightPossessionAggression},
+    {F::aggression, kTightPossessionAggression, kTightPossessionAggression, kTightPossessionAggression},
 };
+static_assert(std::size(kStats) == kAbilityRowCount);
+static_assert(kIdLastSkill == kIdFirstSkillCheck + kSkillCount - 1);
 
-// Physique edits 1407, 1409, .. 1433, in the order of their labels.
+// Physique edits kIdFirstPhysiqueEdit + 2k, in the order of their labels.
 constexpr PlayerField kPhysique[] = {
     F::head_length, F::head_width,     F::head_depth, F::neck_length, F::neck_size,
     F::shoulder_height, F::shoulder_width, F::chest_size, F::waist_size, F::arm_size,
     F::arm_length, F::thigh_size,     F::calf_size,  F::leg_length,
 };
 
-// Motion edits 1500, 1502, .. 1516 with their number of motions up to PES19
-// and from PES20 (also the ranges of their up-downs).
-struct MotionRow {
-  PlayerField field;
-  Conversion conversion;
-  uint8_t motions_pes16, motions_pes20;
-};
-constexpr MotionRow kMotions[] = {
-    {F::hunch_drib_motion, C::PlusOne, 3, 5},
-    {F::arm_drib_motion, C::PlusOne, 8, 10},
-    {F::hunch_run_motion, C::PlusOne, 3, 5},
-    {F::arm_run_motion, C::PlusOne, 8, 10},
-    {F::corner_kick_motion, C::PlusOne, 6, 10},
-    {F::free_kick_motion, C::PlusOne, 16, 20},
-    {F::penalty_kick_motion, C::PlusOne, 4, 7},
-    {F::celebration1, C::Number, 122, 162},
-    {F::celebration2, C::Number, 122, 162},
-};
-constexpr int kFirstMotionEdit = 1500;
-
-// Skills k of 1629 onwards exist from PES19 (1629..1639) or PES20 (1640, 1641).
-constexpr int kFirstSkillCheck = 1601;
+// One motion edit per entry of kMotionChoices: a zero-based motion is shown
+// one higher.
+Conversion MotionConversion(const MotionChoice& m) { return m.zero_based ? C::PlusOne : C::Number; }
 
 uint8_t WidthOf(PlayerField f) { return static_cast<uint8_t>(SlotOf(f).size * 8); }
 
@@ -94,8 +79,8 @@ PlayerControl Row(ViewPage page, int id, Conversion c, PlayerField f, uint8_t it
 
 EditionSet SkillEditions(int k) {
   EditionSet s;
-  for (int e = 16; e <= 21; ++e) {
-    if (k < SkillCountOf(e)) s.bits = static_cast<uint8_t>(s.bits | (1u << (e - 16)));
+  for (int e = kFirstEdition; e <= kLastEdition; ++e) {
+    if (k < SkillCountOf(e)) s.Add(e);
   }
   return s;
 }
@@ -104,69 +89,70 @@ std::vector<PlayerControl> BuildPlayerControls() {
   using P = ViewPage;
   std::vector<PlayerControl> t;
   // Main window, "General Info".
-  t.push_back(Row(P::Main, 1131, C::PlayerName, kNoField));
-  t.push_back(Row(P::Main, 1129, C::Number, F::player_id));  // read-only, reads back unchanged
-  t.push_back(Row(P::Main, 1130, C::ShirtName, kNoField));
-  t.push_back(Row(P::Main, 1136, C::Number, F::nationality));
+  t.push_back(Row(P::Main, kIdPlayerNameEdit, C::PlayerName, kNoField));
+  t.push_back(Row(P::Main, kIdPlayerIdEdit, C::Number, F::player_id));  // read-only, reads back unchanged
+  t.push_back(Row(P::Main, kIdShirtNameEdit, C::ShirtName, kNoField));
+  t.push_back(Row(P::Main, kIdNationEdit, C::Number, F::nationality));
   t.back().width = 16;  // 16 bits in every file: collected to what is saved
-  t.push_back(Row(P::Main, 1132, C::Number, F::height));
-  t.push_back(Row(P::Main, 1133, C::Number, F::weight));
-  t.push_back(Row(P::Main, 1134, C::Number, F::age));
-  t.push_back(Row(P::Main, 1137, C::Check, F::edited));
-  t.push_back(Row(P::Main, 1138, C::Index, F::strong_foot, 2));
-  t.push_back(Row(P::Main, 1139, C::Index, F::reg_pos, 13));
-  t.push_back(Row(P::Main, 1140, C::PlayStyle, F::play_style));
+  t.push_back(Row(P::Main, kIdHeightEdit, C::Number, F::height));
+  t.push_back(Row(P::Main, kIdWeightEdit, C::Number, F::weight));
+  t.push_back(Row(P::Main, kIdAgeEdit, C::Number, F::age));
+  t.push_back(Row(P::Main, kIdEditedPlayerCheck, C::Check, F::edited));
+  t.push_back(Row(P::Main, kIdStrongFootCombo, C::Index, F::strong_foot, 2));
+  t.push_back(Row(P::Main, kIdRegisteredPositionCombo, C::Index, F::reg_pos, 13));
+  t.push_back(Row(P::Main, kIdStyleCombo, C::PlayStyle, F::play_style));
 
   // Stats page. Trackbars 1201..1213 follow the record's position order.
   for (int k = 0; k < kPositionCount; ++k) {
-    t.push_back(Row(P::Stats, 1201 + k, C::Grade, PositionField(static_cast<Position>(k))));
+    t.push_back(Row(P::Stats, kIdFirstPositionTrackbar + k, C::Grade, PositionField(static_cast<Position>(k))));
   }
-  for (int k = 0; k < kComStyleCount; ++k) t.push_back(Row(P::Stats, 1214 + k, C::Check, ComStyleField(k)));
+  for (int k = 0; k < kComStyleCount; ++k) t.push_back(Row(P::Stats, kIdFirstComStyleCheck + k, C::Check, ComStyleField(k)));
   for (int k = 0; k < kSkillCount; ++k) {
     const EditionSet held = SkillEditions(k);
-    t.push_back(Row(P::Stats, kFirstSkillCheck + k, C::Check, SkillField(k), 0, held, held, held));
+    t.push_back(Row(P::Stats, kIdFirstSkillCheck + k, C::Check, SkillField(k), 0, held, held, held));
   }
   for (int i = 0; i < static_cast<int>(std::size(kStats)); ++i) {
     const StatRow& s = kStats[i];
-    t.push_back(Row(P::Stats, 1250 + 2 * i, C::Number, s.field, 0, s.shown, s.collected, s.enabled));
+    t.push_back(Row(P::Stats, kIdFirstAbilityEdit + 2 * i, C::Number, s.field, 0, s.shown, s.collected, s.enabled));
   }
-  t.push_back(Row(P::Stats, 1300, C::PlusOne, F::weak_foot_use));
-  t.push_back(Row(P::Stats, 1302, C::PlusOne, F::weak_foot_acc));
-  t.push_back(Row(P::Stats, 1304, C::PlusOne, F::form));
-  t.push_back(Row(P::Stats, 1306, C::PlusOne, F::injury_resist));
+  t.push_back(Row(P::Stats, kIdWeakFootUseEdit, C::PlusOne, F::weak_foot_use));
+  t.push_back(Row(P::Stats, kIdWeakFootAccuracyEdit, C::PlusOne, F::weak_foot_acc));
+  t.push_back(Row(P::Stats, kIdFormEdit, C::PlusOne, F::form));
+  t.push_back(Row(P::Stats, kIdInjuryResistanceEdit, C::PlusOne, F::injury_resist));
 
   // Appearance page.
-  t.push_back(Row(P::Appearance, 1401, C::Check, F::edited_face));
-  t.push_back(Row(P::Appearance, 1402, C::Check, F::edited_hair));
-  t.push_back(Row(P::Appearance, 1403, C::Check, F::edited_physique));
-  t.push_back(Row(P::Appearance, 1404, C::Check, F::edited_strip));
-  t.push_back(Row(P::Appearance, 1405, C::IsCopy, F::is_copy));
-  t.push_back(Row(P::Appearance, 1406, C::Number, F::model_id));
+  t.push_back(Row(P::Appearance, kIdEditedFaceCheck, C::Check, F::edited_face));
+  t.push_back(Row(P::Appearance, kIdEditedHairCheck, C::Check, F::edited_hair));
+  t.push_back(Row(P::Appearance, kIdEditedPhysiqueCheck, C::Check, F::edited_physique));
+  t.push_back(Row(P::Appearance, kIdEditedStripCheck, C::Check, F::edited_strip));
+  t.push_back(Row(P::Appearance, kIdIsCopyCheck, C::IsCopy, F::is_copy));
+  t.push_back(Row(P::Appearance, kIdModelIdEdit, C::Number, F::model_id));
   for (int k = 0; k < static_cast<int>(std::size(kPhysique)); ++k) {
-    t.push_back(Row(P::Appearance, 1407 + 2 * k, C::MinusSeven, kPhysique[k]));
+    t.push_back(Row(P::Appearance, kIdFirstPhysiqueEdit + 2 * k, C::MinusSeven, kPhysique[k]));
   }
-  t.push_back(Row(P::Appearance, 1435, C::SkinColour, F::skin_color));
-  t.push_back(Row(P::Appearance, 1436, C::Index, F::eye_color, 11));
-  t.push_back(Row(P::Appearance, 1437, C::Number, F::boots_id));
-  t.push_back(Row(P::Appearance, 1438, C::Number, F::gloves_id));
-  t.push_back(Row(P::Appearance, 1439, C::Index, F::wrist_taping, 4));
-  t.push_back(Row(P::Appearance, 1450, C::Index, F::glasses_style, 8));
-  t.push_back(Row(P::Appearance, 1451, C::Index, F::glasses_color, 8));
-  t.push_back(Row(P::Appearance, 1452, C::Index, F::sleeves, 3));
-  t.push_back(Row(P::Appearance, 1453, C::Index, F::inners, 3));
-  t.push_back(Row(P::Appearance, 1454, C::Index, F::socks, 3));
-  t.push_back(Row(P::Appearance, 1459, C::Index, F::undershorts, 4));
-  t.push_back(Row(P::Appearance, 1456, C::Shirttail, F::shirttail, 2));
-  t.push_back(Row(P::Appearance, 1457, C::Check, F::ankle_taping));
-  t.push_back(Row(P::Appearance, 1458, C::Check, F::gloves));
-  for (int k = 0; k < static_cast<int>(std::size(kMotions)); ++k) {
-    t.push_back(Row(P::Appearance, kFirstMotionEdit + 2 * k, kMotions[k].conversion, kMotions[k].field));
+  t.push_back(Row(P::Appearance, kIdSkinColourCombo, C::SkinColour, F::skin_color));
+  t.push_back(Row(P::Appearance, kIdEyeColourCombo, C::Index, F::eye_color, 11));
+  t.push_back(Row(P::Appearance, kIdBootsIdEdit, C::Number, F::boots_id));
+  t.push_back(Row(P::Appearance, kIdGlovesIdEdit, C::Number, F::gloves_id));
+  t.push_back(Row(P::Appearance, kIdWristTapingCombo, C::Index, F::wrist_taping, 4));
+  t.push_back(Row(P::Appearance, kIdGlassesStyleCombo, C::Index, F::glasses_style, 8));
+  t.push_back(Row(P::Appearance, kIdGlassesColourCombo, C::Index, F::glasses_color, 8));
+  t.push_back(Row(P::Appearance, kIdSleevesCombo, C::Index, F::sleeves, 3));
+  t.push_back(Row(P::Appearance, kIdInnersCombo, C::Index, F::inners, 3));
+  t.push_back(Row(P::Appearance, kIdSocksCombo, C::Index, F::socks, 3));
+  t.push_back(Row(P::Appearance, kIdUndershortsCombo, C::Index, F::undershorts, 4));
+  t.push_back(Row(P::Appearance, kIdShirttailCombo, C::Shirttail, F::shirttail, 2));
+  t.push_back(Row(P::Appearance, kIdAnkleTapingCheck, C::Check, F::ankle_taping));
+  t.push_back(Row(P::Appearance, kIdGlovesCheck, C::Check, F::gloves));
+  for (int k = 0; k < static_cast<int>(std::size(kMotionChoices)); ++k) {
+    const MotionChoice& m = kMotionChoices[k];
+    t.push_back(Row(P::Appearance, kIdFirstMotionEdit + 2 * k, MotionConversion(m), m.field));
   }
   // Shown only where the edition has them, read back everywhere.
-  t.push_back(Row(P::Appearance, 1519, C::Number, F::drib_motion, 0, kPes20On));
-  t.push_back(Row(P::Appearance, 1522, C::Index, F::hand, 2, kPes20On));
-  t.push_back(Row(P::Appearance, 3001, C::Number, F::star_rating, 0, kPes19On));
-  t.push_back(Row(P::Appearance, 3004, C::Number, F::playing_attitude, 0, kPes20On));
+  t.push_back(Row(P::Appearance, kIdDribblingMotionEdit, C::Number, F::drib_motion, 0, kHandAttitudeDribbling));
+  t.push_back(Row(P::Appearance, kIdHandCombo, C::Index, F::hand, 2, kHandAttitudeDribbling));
+  t.push_back(Row(P::Appearance, kIdStarRatingEdit, C::Number, F::star_rating, 0, kStarRating));
+  t.push_back(Row(P::Appearance, kIdPlayingAttitudeEdit, C::Number, F::playing_attitude, 0, kHandAttitudeDribbling));
   return t;
 }
 
@@ -203,13 +189,17 @@ std::span<const PlayerControl> PlayerViewControls() {
   return table;
 }
 
-int PlayerViewControlIndex(ViewPage page, int id) {
-  const auto t = PlayerViewControls();
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    if (t[i].page == page && t[i].id == id) return static_cast<int>(i);
-  }
-  return -1;
+std::span<const EditionControlGroup> EditionDependentAppearanceGroups() {
+  static constexpr EditionControlGroup kGroups[] = {
+      {kIdStarRatingEdit, {kIdStarRatingLabel, kIdStarRatingEdit, kIdStarRatingSpin}},
+      {kIdPlayingAttitudeEdit, {kIdPlayingAttitudeLabel, kIdPlayingAttitudeEdit, kIdPlayingAttitudeSpin}},
+      {kIdDribblingMotionEdit, {kIdDribblingMotionLabel, kIdDribblingMotionEdit, kIdDribblingMotionSpin}},
+      {kIdHandCombo, {kIdHandLabel, kIdHandCombo, 0}},
+  };
+  return kGroups;
 }
+
+int PlayerViewControlIndex(ViewPage page, int id) { return IndexOfControl(PlayerViewControls(), page, id); }
 
 const PlayerControl* FindPlayerViewControl(ViewPage page, int id) {
   const int i = PlayerViewControlIndex(page, id);
@@ -217,7 +207,6 @@ const PlayerControl* FindPlayerViewControl(ViewPage page, int id) {
 }
 
 int SkinColourCount(int edition) { return KeepsCustomSkinColour(edition) ? 8 : 7; }
-int PlayStyleCount(int edition) { return edition <= 18 ? 18 : 22; }
 
 int ItemCountOf(const PlayerControl& c, int edition) {
   switch (c.conversion) {
@@ -331,32 +320,35 @@ bool NormaliseSkinColour(PlayerRecord& stored, int edition) {
 
 std::vector<ControlWrite> RandomizeMotion(int edition, const RandomSource& random) {
   std::vector<ControlWrite> writes;
-  for (int k = 0; k < static_cast<int>(std::size(kMotions)); ++k) {
-    const uint32_t n = edition >= 20 ? kMotions[k].motions_pes20 : kMotions[k].motions_pes16;
+  for (int k = 0; k < static_cast<int>(std::size(kMotionChoices)); ++k) {
+    const uint32_t n = static_cast<uint32_t>(MotionCountOf(kMotionChoices[k], edition));
     const uint32_t shown = 1 + random() % n;
-    writes.push_back({ViewPage::Appearance, kFirstMotionEdit + 2 * k, ControlValue::Text(FormatNumber(shown))});
+    writes.push_back({ViewPage::Appearance, kIdFirstMotionEdit + 2 * k, ControlValue::Text(FormatNumber(shown))});
   }
   return writes;
 }
 
 std::vector<ControlWrite> CreatedPlayerPreset(int edition, const RandomSource& random) {
   using P = ViewPage;
-  auto text = [](int id, const char16_t* t) { return ControlWrite{P::Appearance, id, ControlValue::Text(t)}; };
+  // Physique edit k of kPhysique.
+  auto text = [](int k, const char16_t* t) {
+    return ControlWrite{P::Appearance, kIdFirstPhysiqueEdit + 2 * k, ControlValue::Text(t)};
+  };
   std::vector<ControlWrite> writes = {
-      text(1407, u"7"),   // head length
-      text(1409, u"7"),   // head width
-      text(1411, u"7"),   // head depth
-      text(1419, u"-7"),  // shoulder width
-      text(1421, u"7"),   // chest size
-      text(1423, u"-7"),  // waist size
-      text(1429, u"7"),   // thigh size
-      text(1431, u"7"),   // calf size
-      text(1433, u"7"),   // leg length
-      {P::Appearance, 1435, ControlValue::Selection(7, SkinColourCount(edition))},  // "Custom"
+      text(0, u"7"),    // head length
+      text(1, u"7"),    // head width
+      text(2, u"7"),    // head depth
+      text(6, u"-7"),   // shoulder width
+      text(7, u"7"),    // chest size
+      text(8, u"-7"),   // waist size
+      text(11, u"7"),   // thigh size
+      text(12, u"7"),   // calf size
+      text(13, u"7"),   // leg length
+      {P::Appearance, kIdSkinColourCombo, ControlValue::Selection(7, SkinColourCount(edition))},  // "Custom"
   };
   for (ControlWrite& w : RandomizeMotion(edition, random)) writes.push_back(std::move(w));
-  writes.push_back({P::Main, 1137, ControlValue::Check(true)});
-  writes.push_back({P::Appearance, 1456, ControlValue::Selection(1, 2)});  // "Untucked"
+  writes.push_back({P::Main, kIdEditedPlayerCheck, ControlValue::Check(true)});
+  writes.push_back({P::Appearance, kIdShirttailCombo, ControlValue::Selection(1, 2)});  // "Untucked"
   return writes;
 }
 

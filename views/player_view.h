@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "model/edition.h"
 #include "model/player_record.h"
 #include "views/control_value.h"
 #include "views/conversion.h"
@@ -34,6 +35,15 @@ struct PlayerControl {
   EditionSet enabled;
 };
 
+// The appearance controls that only some editions show, in groups: a value
+// control, whose row's `shown` says in which editions, with its label and its
+// up-down (0: none).
+struct EditionControlGroup {
+  int value;
+  int members[3];
+};
+std::span<const EditionControlGroup> EditionDependentAppearanceGroups();
+
 // Every control of the player view, in the order the window walks them.
 std::span<const PlayerControl> PlayerViewControls();
 // The row of a control, or null.
@@ -42,8 +52,8 @@ const PlayerControl* FindPlayerViewControl(ViewPage page, int id);
 int PlayerViewControlIndex(ViewPage page, int id);
 
 // Entries of the combos whose list depends on the edition.
+// (The playing styles: PlayStyleCount, model/edition.h.)
 int SkinColourCount(int edition);  // 8 with "Custom" (PES16, PES17), else 7
-int PlayStyleCount(int edition);   // 18 up to PES18, 22 from PES19
 // The entries a combo row has in the edition (0 for a row that is no combo).
 int ItemCountOf(const PlayerControl& c, int edition);
 

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "codecs/team_codec.h"
+#include "model/field_values.h"
+#include "views/control_ids.h"
 #include "views/view_text.h"
 
 namespace zem {
@@ -13,8 +15,10 @@ using C = Conversion;
 using F = TeamField;
 using P = ViewPage;
 
-constexpr uint16_t kMostShirtNumberBefore19 = 231;  // PES16-PES18 squads hold no higher number
 constexpr int kAbbrCapacity = kAbbrBytes - 1;
+
+// Colour edit k: colour 1 red, green, blue, then colour 2.
+constexpr int ColourEdit(int k) { return kIdFirstColourEdit + 2 * k; }
 
 uint8_t WidthOf(TeamField f) { return static_cast<uint8_t>(SlotOf(f).size * 8); }
 
@@ -23,21 +27,21 @@ TeamControl Row(ViewPage page, int id, Conversion c, TeamField f) { return Row(p
 
 std::vector<TeamControl> BuildTeamControls() {
   return {
-      Row(P::Main, 1128, C::TeamName, F::team_id, 0),
-      Row(P::Main, 1126, C::Number, F::team_id),  // read-only, reads back unchanged
-      Row(P::Main, 1127, C::Abbreviation, F::team_id, 0),
-      Row(P::Main, 1135, C::ShirtNumber, ShirtNumberField(0)),  // the shown player's slot
-      Row(P::Main, 1146, C::Captain, F::captain, 0),
-      Row(P::Team, 1701, C::SignedNumber, F::color1_r),
-      Row(P::Team, 1703, C::SignedNumber, F::color1_g),
-      Row(P::Team, 1705, C::SignedNumber, F::color1_b),
-      Row(P::Team, 1707, C::SignedNumber, F::color2_r),
-      Row(P::Team, 1709, C::SignedNumber, F::color2_g),
-      Row(P::Team, 1711, C::SignedNumber, F::color2_b),
-      Row(P::Team, 1722, C::Number, F::manager_id),
+      Row(P::Main, kIdTeamNameEdit, C::TeamName, F::team_id, 0),
+      Row(P::Main, kIdTeamIdEdit, C::Number, F::team_id),  // read-only, reads back unchanged
+      Row(P::Main, kIdTeamAbbrEdit, C::Abbreviation, F::team_id, 0),
+      Row(P::Main, kIdShirtNumberEdit, C::ShirtNumber, ShirtNumberField(0)),  // the shown player's slot
+      Row(P::Main, kIdCaptainButton, C::Captain, F::captain, 0),
+      Row(P::Team, ColourEdit(0), C::SignedNumber, F::color1_r),
+      Row(P::Team, ColourEdit(1), C::SignedNumber, F::color1_g),
+      Row(P::Team, ColourEdit(2), C::SignedNumber, F::color1_b),
+      Row(P::Team, ColourEdit(3), C::SignedNumber, F::color2_r),
+      Row(P::Team, ColourEdit(4), C::SignedNumber, F::color2_g),
+      Row(P::Team, ColourEdit(5), C::SignedNumber, F::color2_b),
+      Row(P::Team, kIdManagerIdEdit, C::Number, F::manager_id),
       // The record holds 32 bits, every file 16: what is typed is cut to what is
       // saved, so the record never shows a stadium the file does not hold.
-      Row(P::Team, 1723, C::StadiumId, F::stadium_id, 16),
+      Row(P::Team, kIdStadiumIdEdit, C::StadiumId, F::stadium_id, 16),
   };
 }
 
@@ -50,14 +54,6 @@ std::size_t TeamNameCapacity(int edition) {
   return layout && layout->name.size > 0 ? std::min<std::size_t>(layout->name.size - 1, units) : units;
 }
 
-bool SameBytes(const char (&a)[kAbbrBytes], const char (&b)[kAbbrBytes]) {
-  for (int i = 0; i < kAbbrBytes; ++i) {
-    if (a[i] != b[i]) return false;
-    if (a[i] == 0) return true;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::span<const TeamControl> TeamViewControls() {
@@ -65,13 +61,7 @@ std::span<const TeamControl> TeamViewControls() {
   return table;
 }
 
-int TeamViewControlIndex(ViewPage page, int id) {
-  const auto t = TeamViewControls();
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    if (t[i].page == page && t[i].id == id) return static_cast<int>(i);
-  }
-  return -1;
-}
+int TeamViewControlIndex(ViewPage page, int id) { return IndexOfControl(TeamViewControls(), page, id); }
 
 std::optional<SquadPlace> FindSquadPlace(std::span<const TeamRecord> teams, uint32_t player_id) {
   for (std::size_t t = 0; t < teams.size(); ++t) {
@@ -129,7 +119,7 @@ void CollectValue(const TeamControl& c, const ControlValue& v, int edition, int3
       for (char& c : abbr) {
         if (c != 0 && !IsAbbreviationByte(c)) c = '?';
       }
-      if (SameBytes(abbr, t.abbr)) return;
+      if (SameText(abbr, t.abbr)) return;
       std::memcpy(t.abbr, abbr, sizeof abbr);
       t.name_edited = 1;
       return;
@@ -139,9 +129,8 @@ void CollectValue(const TeamControl& c, const ControlValue& v, int edition, int3
       uint16_t number = static_cast<uint16_t>(CollectNumberText(C::Number, v.text, 16));
       // The older squads hold at most 231; a number that was there already is
       // left as the file has it.
-      if (edition <= 18 && number > kMostShirtNumberBefore19 && number != t.shirt_numbers[slot]) {
-        number = kMostShirtNumberBefore19;
-      }
+      const uint16_t most = MostTypedShirtNumber(edition);
+      if (number > most && number != t.shirt_numbers[slot]) number = most;
       t.shirt_numbers[slot] = number;
       return;
     }
@@ -192,8 +181,8 @@ uint8_t ChannelOfComponent(uint32_t component) {
 uint8_t ComponentOfChannel(uint8_t channel) { return static_cast<uint8_t>((channel * 100 + 404) / 405); }
 
 std::optional<std::array<int, 3>> SwatchEdits(int swatch_id) {
-  if (swatch_id == 1720) return std::array<int, 3>{1701, 1703, 1705};
-  if (swatch_id == 1721) return std::array<int, 3>{1707, 1709, 1711};
+  if (swatch_id == kIdColour1Swatch) return std::array<int, 3>{ColourEdit(0), ColourEdit(1), ColourEdit(2)};
+  if (swatch_id == kIdColour2Swatch) return std::array<int, 3>{ColourEdit(3), ColourEdit(4), ColourEdit(5)};
   return std::nullopt;
 }
 

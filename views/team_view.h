@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "model/editor_state.h"
+#include "editfile/editor_state.h"
 #include "model/team_record.h"
 #include "views/control_value.h"
 #include "views/conversion.h"

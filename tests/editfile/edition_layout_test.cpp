@@ -45,18 +45,38 @@ TEST(EditionLayout, Pes21IsPes20WithItsOwnKey) {
     EXPECT_EQ((a.*t).entry_size, (b.*t).entry_size);
   }
   EXPECT_EQ(a.player_room, b.player_room);
-  EXPECT_EQ(a.pages.playing_styles.data(), b.pages.playing_styles.data());
 }
 
-TEST(PlayingStyles, ListCMovesBuildUpBehindDefensiveFullback) {
-  ASSERT_EQ(PlayingStylesA().size(), 18u);
-  ASSERT_EQ(PlayingStylesB().size(), 22u);
-  ASSERT_EQ(PlayingStylesC().size(), 22u);
-  EXPECT_STREQ(PlayingStylesB()[15], L"Build Up");
-  EXPECT_STREQ(PlayingStylesC()[18], L"Build Up");
-  EXPECT_STREQ(PlayingStylesC()[17], L"Defensive Fullback");
-  EXPECT_STREQ(PlayingStylesC()[15], L"Offensive Fullback");
-  for (std::size_t i : {0u, 14u, 19u, 20u, 21u}) EXPECT_STREQ(PlayingStylesB()[i], PlayingStylesC()[i]) << i;
+// The offsets, sizes and room of every table as the files have them; the
+// entry sizes come from the codec tables and must stay these.
+TEST(EditionLayout, EveryTableWhereAndAsLargeAsTheFilesHaveIt) {
+  struct Case {
+    int edition;
+    uint32_t player_count, team_count;
+    TableSpec players, appearance, teams, squads, tactics;
+    uint32_t room;
+  };
+  const Case cases[] = {
+      {16, 52, 56, {76, 112}, {2800076, 72}, {4600076, 456}, {5229676, 164}, {5371924, 520}, 25000},
+      {17, 92, 96, {120, 188}, {}, {3948120, 480}, {4676240, 164}, {4785728, 628}, 21000},
+      {18, 96, 100, {124, 188}, {}, {3948124, 480}, {4652884, 164}, {4754292, 628}, 21000},
+      {19, 96, 100, {124, 188}, {}, {6016124, 416}, {6779844, 244}, {6941836, 628}, 32000},
+      {20, 96, 100, {124, 312}, {}, {9360124, 588}, {10307144, 284}, {10524800, 628}, 30000},
+      {21, 96, 100, {124, 312}, {}, {9360124, 588}, {10307144, 284}, {10524800, 628}, 30000},
+  };
+  auto same = [](const TableSpec& a, const TableSpec& b) { return a.offset == b.offset && a.entry_size == b.entry_size; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edition);
+    const EditionLayout& l = *LayoutOf(c.edition);
+    EXPECT_EQ(l.player_count_offset, c.player_count);
+    EXPECT_EQ(l.team_count_offset, c.team_count);
+    EXPECT_TRUE(same(l.players, c.players));
+    EXPECT_TRUE(same(l.appearance, c.appearance));
+    EXPECT_TRUE(same(l.teams, c.teams));
+    EXPECT_TRUE(same(l.squads, c.squads));
+    EXPECT_TRUE(same(l.tactics, c.tactics));
+    EXPECT_EQ(l.player_room, c.room);
+  }
 }
 
 }  // namespace

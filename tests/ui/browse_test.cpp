@@ -41,7 +41,7 @@ class Browsing : public EditorWindowTest {
  protected:
   void SetUp() override {
     EditorWindowTest::SetUp();
-    ASSERT_EQ(Win32Seams().bindCrypter(app), std::nullopt) << "run from the tests folder";
+    ASSERT_EQ(Win32Seams().bindCrypter(app.crypter, app.state), std::nullopt) << "run from the tests folder";
     folder = fs::temp_directory_path() / ("zem-browse-" + std::to_string(GetCurrentProcessId()));
     fs::remove_all(folder);
     fs::create_directories(folder);
@@ -656,12 +656,12 @@ TEST_F(Browsing, TrimSquadCutsASquadOfThirtyToTwentyThree) {
     if (app.state.teams[t].listed && SquadSize(app.state.teams[t]) > 23) team = t;
   }
   ASSERT_GE(team, 0) << "the sample has a squad above 23";
-  TrimSquad(app);  // "ALL" chosen: nothing
+  TrimSquadCommand(app);  // "ALL" chosen: nothing
   EXPECT_FALSE(app.state.teams[team].changed);
   ChooseTeam(ComboPositionOf(team));
   const int before = SquadSize(app.state.teams[team]);
   EXPECT_EQ(Rows(), before);
-  TrimSquad(app);
+  TrimSquadCommand(app);
   EXPECT_EQ(SquadSize(app.state.teams[team]), 23);
   for (int s = 23; s < kSquadSlots; ++s) EXPECT_EQ(app.state.teams[team].player_ids[s], 0u) << s;
   EXPECT_TRUE(app.state.teams[team].changed);

@@ -1,4 +1,4 @@
-// The controls of the main window and its pages against the design: id,
+// The controls of the main window and its pages as they must be created: id,
 // class, text, design rectangle and style on their own page, creation order,
 // ranges, items, limits and initial state.
 #include <windows.h>
@@ -17,7 +17,7 @@
 namespace zem::test {
 namespace {
 
-// The kinds of the design, as the window system must see them: class, and
+// The kinds of control, as the window system must see them: class, and
 // the style bits under a mask.
 struct Kind {
   const wchar_t* className;

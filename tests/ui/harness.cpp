@@ -43,7 +43,7 @@ bool ScriptedSound(const wchar_t* path) {
   g_script.sounds.push_back(path ? path : L"");
   return true;
 }
-std::optional<std::string> ScriptedBind(App&) {
+std::optional<std::string> ScriptedBind(CrypterLibrary&, EditorState&) {
   ++g_script.binds;
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
@@ -51,7 +51,7 @@ std::optional<std::string> ScriptedBind(App&) {
   g_script.editorWindowExistedAtBind = EditorWindowExists();
   return g_script.bindFailure;
 }
-void ScriptedRelease(App&) { ++g_script.releases; }
+void ScriptedRelease(CrypterLibrary&, EditorState&) { ++g_script.releases; }
 
 // The real dialog, run modally; its procedure sees every message first.
 DLGPROC g_dialogProcedure = nullptr;

@@ -154,5 +154,23 @@ TEST_F(PageAdjustments, AnyEditionAfterAnyOtherLooksAsIfFirst) {
   }
 }
 
+// A row is enabled or disabled whole: its label, its edit and the up-down.
+TEST_F(PageAdjustments, AnAbilityRowsLabelEditAndUpDownGoTogether) {
+  struct Row {
+    int label, edit;
+  };
+  const Row rows[] = {{1345, 1280}, {1353, 1296}, {1354, 1298}};
+  for (int edition = 16; edition <= 21; ++edition) {
+    SCOPED_TRACE(edition);
+    ApplyPageAdjustments(app.window, edition);
+    HWND stats = app.window.statsPage;
+    for (const Row& r : rows) {
+      const bool edit = IsWindowEnabled(GetDlgItem(stats, r.edit)) != FALSE;
+      EXPECT_EQ(IsWindowEnabled(GetDlgItem(stats, r.label)) != FALSE, edit) << r.label;
+      EXPECT_EQ(IsWindowEnabled(GetDlgItem(stats, r.edit + 1)) != FALSE, edit) << r.edit + 1;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zem::test

@@ -54,9 +54,9 @@ TEST(StartUp, TheRealBinderLoadsLibFromTheWorkingFolder) {
   ASSERT_TRUE(fs::exists(lacking));
 
   App bound;
-  EXPECT_EQ(Win32Seams().bindCrypter(bound), std::nullopt);
+  EXPECT_EQ(Win32Seams().bindCrypter(bound.crypter, bound.state), std::nullopt);
   EXPECT_EQ(bound.state.crypter, &bound.crypter);
-  Win32Seams().releaseCrypter(bound);
+  Win32Seams().releaseCrypter(bound.crypter, bound.state);
   EXPECT_EQ(bound.state.crypter, nullptr);
 
   const fs::path empty = fs::temp_directory_path() / ("zem-startup-" + std::to_string(GetCurrentProcessId()));

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "editfile/decode_image.h"
-#include "model/editor_state.h"
+#include "editfile/editor_state.h"
 #include "views/navigator.h"
 #include "views/player_view.h"
 #include "views/team_view.h"

@@ -1,4 +1,4 @@
-#include "model/editor_state.h"
+#include "editfile/editor_state.h"
 
 namespace zem {
 
