@@ -13,7 +13,6 @@ using C = Conversion;
 using F = TeamField;
 using P = ViewPage;
 
-constexpr uint16_t kMostShirtNumberBefore19 = 231;  // PES16-PES18 squads hold no higher number
 constexpr int kAbbrCapacity = kAbbrBytes - 1;
 
 uint8_t WidthOf(TeamField f) { return static_cast<uint8_t>(SlotOf(f).size * 8); }
@@ -139,7 +138,7 @@ void CollectValue(const TeamControl& c, const ControlValue& v, int edition, int3
       uint16_t number = static_cast<uint16_t>(CollectNumberText(C::Number, v.text, 16));
       // The older squads hold at most 231; a number that was there already is
       // left as the file has it.
-      if (edition <= 18 && number > kMostShirtNumberBefore19 && number != t.shirt_numbers[slot]) {
+      if (CapsShirtNumbers(edition) && number > kMostShirtNumberBefore19 && number != t.shirt_numbers[slot]) {
         number = kMostShirtNumberBefore19;
       }
       t.shirt_numbers[slot] = number;

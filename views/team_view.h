@@ -32,6 +32,10 @@ struct TeamControl {
 std::span<const TeamControl> TeamViewControls();
 int TeamViewControlIndex(ViewPage page, int id);
 
+// PES16-PES18 squads hold no shirt number above 231.
+inline constexpr uint16_t kMostShirtNumberBefore19 = 231;
+constexpr bool CapsShirtNumbers(int edition) { return edition <= 18; }
+
 // A player's place in a squad: the team index and the slot (0..39).
 struct SquadPlace {
   int32_t team;
