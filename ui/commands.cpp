@@ -11,6 +11,7 @@
 #include "resources/resource.h"
 #include "ui/ids.h"
 #include "ui/page_adjustments.h"
+#include "ui/squad_commands.h"
 #include "ui/view_binding.h"
 #include "ui/window_state.h"
 #include "views/player_view.h"
@@ -152,14 +153,14 @@ void NeighbourRow(App& app, int step) {
   RunStep(app, [step](EditorState& st, const ViewValues& v) { return SelectNeighbourRow(st, step, v); });
 }
 
-// --- Commands whose tools come later --------------------------------------
+// --- Commands on the chosen team -------------------------------------------
 
-void TeamCommand(App& app, const wchar_t* noTeamMessage) {
+void TeamCommand(App& app, const wchar_t* noTeamMessage, void (*action)(App&, HWND)) {
   if (!TeamSelected(app)) {
     Warn(app, noTeamMessage, nullptr);
     return;
   }
-  // The squad files give these their action.
+  action(app, app.window.mainWindow);
 }
 
 void CheckCurrentTeam(App& app) {
@@ -275,8 +276,8 @@ void OnCommand(App& app, int id, int code) {
     case IDM_REMOVE_FPC_INVISIBLE:
     case IDM_OUTPUT_ROSTERS:
     case IDM_FIX_DATABASE: return;
-    case IDM_SAVE_SQUAD: TeamCommand(app, L"Please select a team to be saved."); return;
-    case IDM_LOAD_SQUAD: TeamCommand(app, L"Please select a team to overwrite."); return;
+    case IDM_SAVE_SQUAD: TeamCommand(app, L"Please select a team to be saved.", ExportSquad); return;
+    case IDM_LOAD_SQUAD: TeamCommand(app, L"Please select a team to overwrite.", ImportSquad); return;
     case IDM_CHECK_CURRENT_TEAM: CheckCurrentTeam(app); return;
     case IDM_CHECK_SELECTED_TEAMS:
     case IDM_COMPARE_EDITS: CommitForFileTool(app); return;

@@ -12,6 +12,9 @@ bool SaveFileDialog(OPENFILENAMEW& request) { return GetSaveFileNameW(&request) 
 int ShowMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
   return MessageBoxW(owner, text, caption, type);
 }
+INT_PTR ModalDialog(HINSTANCE instance, int templateId, HWND owner, DLGPROC procedure, LPARAM param) {
+  return DialogBoxParamW(instance, MAKEINTRESOURCEW(templateId), owner, procedure, param);
+}
 bool ChooseColour(CHOOSECOLORW& request) { return ChooseColorW(&request) != FALSE; }
 bool PlaySoundFile(const wchar_t* path) {
   return PlaySoundW(path, nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT) != FALSE;
@@ -20,7 +23,7 @@ bool PlaySoundFile(const wchar_t* path) {
 }  // namespace
 
 UiSeams Win32Seams() {
-  return {OpenFileDialog, SaveFileDialog, ShowMessageBox, ChooseColour, PlaySoundFile, BindCrypterAtStartup,
+  return {OpenFileDialog, SaveFileDialog, ShowMessageBox, ModalDialog, ChooseColour, PlaySoundFile, BindCrypterAtStartup,
           ReleaseCrypterAtClose};
 }
 

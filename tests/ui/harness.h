@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ struct DialogRequest {
   HWND owner;
   std::wstring title;
   DWORD flags;
+  std::wstring file;  // the file name the dialog proposes
 };
 
 // What the scripted seams answer and what they and the recording actions saw.
@@ -39,6 +41,13 @@ struct Script {
   std::vector<std::wstring> saveAnswers;
   std::vector<DialogRequest> openRequests;
   std::vector<DialogRequest> saveRequests;
+  // What each modal dialog does once it is up, first one first: the action
+  // gets the real dialog, running its own procedure, and ends it with a click.
+  // With no action left the dialog is not shown and the seam returns -1.
+  std::vector<std::function<void(HWND dialog)>> dialogActions;
+  std::vector<int> dialogTemplates;  // every modal dialog asked for
+  std::vector<HWND> dialogOwners;
+  bool dialogLeftOpen = false;  // an action did not end its dialog (it was ended with -1)
   // The colour the colour dialog confirms; none cancels.
   std::optional<COLORREF> colourAnswer;
   std::vector<COLORREF> colourRequests;  // the initial colour of each request
@@ -63,6 +72,8 @@ UiSeams ScriptedSeams();
 BehaviourActions RecordingActions();
 
 bool EditorWindowExists();
+// A click on a dialog's button or check box.
+void ClickButton(HWND dialog, int id);
 // Runs every pending message through the editor's own routing; a quit
 // message is dropped.
 void Pump(HWND mainWindow);
