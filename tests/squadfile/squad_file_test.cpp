@@ -451,9 +451,9 @@ TEST(ImportSquad, ConvertsThePlayingStyleOnlyWithTheGameplaySettings) {
     SCOPED_TRACE(g);
     ImportFixture fx(18, 1);
     fx.file[5 + BlockOffsetOf(F::play_style)] = 11;  // Offensive Fullback in PES18
-    fx.players[0].play_style = 3;
+    fx.players[0].play_style = 13;  // a PES21 number that a PES18 conversion would change
     ImportSquad(Parsed(fx.file), 21, fx.players, fx.team, g);
-    EXPECT_EQ(fx.players[0].play_style, (g & kGameplaySettings) ? 15 : 3);
+    EXPECT_EQ(fx.players[0].play_style, (g & kGameplaySettings) ? 15 : 13);
   }
 }
 
