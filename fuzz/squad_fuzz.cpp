@@ -1,8 +1,9 @@
 // Random squad settings files read and applied onto a random squad.
 //
-// Input: byte 0 picks the target edition, byte 1 the settings groups (and,
-// with its top bit, makes the file a well-formed one: the tag put in and the
-// length cut to whole blocks, so that most inputs reach the import), byte 2
+// Input: byte 0 picks the target edition, byte 1 the settings groups (with
+// bit 6 the file is repeated to a length near the longest file's; with bit 7
+// it gets the tag and is cut to whole blocks, so that most inputs reach the
+// import), byte 2
 // the number of player records, byte 3 shifts their ids, bytes 4..43 the
 // target team's 40 squad slots (ids that may repeat, name no record, or be 0);
 // the rest is the file. The reader must accept exactly the files of the format
@@ -82,9 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   std::vector<uint8_t> bytes(data + kHeader, data + size);
+  if (data[1] & 0x40 && !bytes.empty()) {
+    // Lengths around the longest file (38 to 47 blocks): the payload repeated.
+    const std::size_t length = SquadFileSize(38) + std::size_t{data[3]} * 13;
+    for (std::size_t i = bytes.size(); i < length; ++i) bytes.push_back(bytes[i % (size - kHeader)]);
+  }
   if (data[1] & 0x80 && bytes.size() >= SquadFileSize(0)) {
-    bytes.resize(std::min(kMostSquadFileBytes,
-                          SquadFileSize((bytes.size() - SquadFileSize(0)) / kPlayerBlockSize)));
+    bytes.resize(SquadFileSize((bytes.size() - SquadFileSize(0)) / kPlayerBlockSize));
     std::memcpy(bytes.data(), kSquadFileTag, kSquadTagBytes);
   }
   const std::size_t n = bytes.size();
