@@ -178,11 +178,8 @@ int Resave(const Common& c, const std::string& file, const std::string& out, boo
     for (PlayerRecord& p : st.players) p.changed = 1;
     for (TeamRecord& t : st.teams) t.changed = 1;
   }
-  const SaveOutcome outcome = SaveWithBackup(st, out);
-  if (outcome.backup) {
-    std::fprintf(stderr, "zemedit: warning: failure code %d: %s: %s\n", outcome.backup->code(),
-                 DescribeLoadError(outcome.backup->kind), outcome.backup->detail.c_str());
-  }
+  // A file whose backup could not be made is not overwritten: nothing would be left of it.
+  const SaveOutcome outcome = SaveWithBackup(st, out, WhenBackupFails::DoNotSave);
   return outcome.save ? Report(*outcome.save) : kOk;
 }
 

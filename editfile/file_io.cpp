@@ -1,17 +1,21 @@
 #include "editfile/file_io.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
+
+#include "editfile/fault_seam.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -32,31 +36,63 @@ const char* Describe(FileIoError e) {
   return "unknown error";
 }
 
-FileIoError ReadWholeFile(const fs::path& path, uint64_t max_size, std::vector<uint8_t>& out) {
+namespace {
+
+// The C library's words for an errno value.
+std::string ErrnoText(int code) {
+  return std::generic_category().message(code) + " (errno " + std::to_string(code) + ")";
+}
+
+FileIoError Failed(FileIoError e, std::string* reason, std::string text) {
+  if (reason != nullptr) *reason = std::move(text);
+  return e;
+}
+
+}  // namespace
+
+FileIoError ReadWholeFile(const fs::path& path, uint64_t max_size, std::vector<uint8_t>& out, std::string* reason) {
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return FileIoError::CannotOpen;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec) return Failed(FileIoError::CannotOpen, reason, ec.message());
+  if (!fs::is_regular_file(status)) return Failed(FileIoError::CannotOpen, reason, "not a regular file");
   const uint64_t size = fs::file_size(path, ec);
-  if (ec) return FileIoError::CannotOpen;
-  if (size > max_size) return FileIoError::TooLarge;
+  if (ec) return Failed(FileIoError::CannotOpen, reason, ec.message());
+  if (size > max_size) return Failed(FileIoError::TooLarge, reason, std::to_string(size) + " bytes");
+  FILE* f = nullptr;
+  if (FaultAt(FaultCall::OpenForRead) != FaultAction::None) {
+    errno = EACCES;
+  } else {
 #ifdef _WIN32
-  FILE* f = _wfopen(path.c_str(), L"rb");
+    f = _wfopen(path.c_str(), L"rb");
 #else
-  FILE* f = std::fopen(path.c_str(), "rb");
+    f = std::fopen(path.c_str(), "rb");
 #endif
-  if (!f) return FileIoError::CannotOpen;
+  }
+  if (!f) return Failed(FileIoError::CannotOpen, reason, ErrnoText(errno));
   try {
     out.assign(static_cast<std::size_t>(size), 0);
   } catch (const std::bad_alloc&) {
     std::fclose(f);
-    return FileIoError::OutOfMemory;
+    return Failed(FileIoError::OutOfMemory, reason, std::to_string(size) + " bytes");
   }
-  const std::size_t got = size ? std::fread(out.data(), 1, out.size(), f) : 0;
+  std::size_t got = 0;
+  int error = 0;
+  if (size != 0) {
+    if (FaultAt(FaultCall::Read) != FaultAction::None) {
+      error = EIO;
+    } else {
+      errno = 0;
+      got = std::fread(out.data(), 1, out.size(), f);
+      if (std::ferror(f)) error = errno != 0 ? errno : EIO;
+    }
+  }
   // A file that grew or shrank while it was read is not the file that was sized.
-  const bool at_end = std::fgetc(f) == EOF;
+  const bool at_end = error == 0 && std::fgetc(f) == EOF;
   std::fclose(f);
-  if (got != out.size() || !at_end) {
+  if (error != 0 || got != out.size() || !at_end) {
     out.clear();
-    return FileIoError::ReadFailed;
+    return Failed(FileIoError::ReadFailed, reason,
+                  error != 0 ? ErrnoText(error) : std::string("the file changed while it was read"));
   }
   return FileIoError::None;
 }
@@ -72,75 +108,256 @@ fs::path TempNameBeside(const fs::path& target, unsigned attempt) {
   return name;
 }
 
+// One step's failure: what failed and the system's error code.
+struct Failure {
+  FileIoError error = FileIoError::None;
+  unsigned long code = 0;  // errno, or GetLastError() on Windows
+};
+
 #ifdef _WIN32
 
-FileIoError WriteNew(const fs::path& temp, std::span<const uint8_t> bytes, bool& created) {
-  HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return FileIoError::CannotCreateTemp;
+constexpr DWORD kNameTaken[] = {ERROR_FILE_EXISTS, ERROR_ALREADY_EXISTS};
+
+std::string SystemText(unsigned long code) {
+  wchar_t* text = nullptr;
+  constexpr DWORD kFlags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+  const DWORD n =
+      FormatMessageW(kFlags, nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string utf8;
+  if (n != 0 && text != nullptr) {
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(n), nullptr, 0, nullptr, nullptr);
+    utf8.resize(static_cast<std::size_t>(bytes > 0 ? bytes : 0));
+    if (bytes > 0) WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(n), utf8.data(), bytes, nullptr, nullptr);
+  }
+  if (text != nullptr) LocalFree(text);
+  while (!utf8.empty() && (utf8.back() == '\n' || utf8.back() == '\r' || utf8.back() == ' ' || utf8.back() == '.')) {
+    utf8.pop_back();
+  }
+  if (utf8.empty()) utf8 = "system error";
+  return utf8 + " (error " + std::to_string(code) + ")";
+}
+
+// The file a write to `target` replaces. A link (any reparse point) is opened
+// and asked for the path of the file it leads to; a link that leads nowhere
+// is refused rather than replaced by a file.
+std::optional<fs::path> ResolveLinks(const fs::path& target, Failure& failure) {
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return target;
+  const HANDLE h = CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    failure = {FileIoError::CannotOpen, GetLastError()};
+    return std::nullopt;
+  }
+  std::wstring final_path(MAX_PATH, L'\0');
+  const auto ask = [&] {
+    return GetFinalPathNameByHandleW(h, final_path.data(), static_cast<DWORD>(final_path.size()), FILE_NAME_NORMALIZED);
+  };
+  DWORD n = ask();
+  if (n >= final_path.size()) {  // too small: n is the size it needs
+    final_path.resize(n + 1);
+    n = ask();
+  }
+  const DWORD error = GetLastError();
+  CloseHandle(h);
+  if (n == 0 || n >= final_path.size()) {
+    failure = {FileIoError::CannotOpen, n == 0 ? error : static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER)};
+    return std::nullopt;
+  }
+  final_path.resize(n);
+  return fs::path(final_path);
+}
+
+// What of a file's attributes the file that replaces it keeps. Read-only is
+// not among them: a read-only file is not replaced (the rename refuses it).
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+using Keep = DWORD;
+
+std::optional<Keep> KeepOf(const fs::path& file) {
+  const DWORD attributes = GetFileAttributesW(file.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
+  return attributes & kKeptAttributes;
+}
+
+Failure WriteNew(const fs::path& temp, std::span<const uint8_t> bytes, std::optional<Keep> keep, bool& created) {
+  HANDLE h = INVALID_HANDLE_VALUE;
+  if (FaultAt(FaultCall::Create) != FaultAction::None) {
+    SetLastError(ERROR_ACCESS_DENIED);
+  } else {
+    const DWORD attributes = keep && *keep != 0 ? *keep : FILE_ATTRIBUTE_NORMAL;
+    h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+  }
+  if (h == INVALID_HANDLE_VALUE) return {FileIoError::CannotCreateTemp, GetLastError()};
   created = true;
+  Failure failure;
   const uint8_t* p = bytes.data();
   std::size_t left = bytes.size();
-  bool ok = true;
-  while (ok && left > 0) {
+  while (left > 0) {
     DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+    const FaultAction fault = FaultAt(FaultCall::Write);
     DWORD written = 0;
-    ok = WriteFile(h, p, chunk, &written, nullptr) && written == chunk;
+    BOOL ok = FALSE;
+    if (fault == FaultAction::Fail || (fault == FaultAction::Short && chunk < 2)) {
+      SetLastError(ERROR_DISK_FULL);
+    } else {
+      if (fault == FaultAction::Short) chunk /= 2;
+      ok = WriteFile(h, p, chunk, &written, nullptr);
+    }
+    if (!ok || written == 0) {
+      failure = {FileIoError::WriteFailed, ok ? static_cast<DWORD>(ERROR_WRITE_FAULT) : GetLastError()};
+      break;
+    }
     p += written;
     left -= written;
   }
-  ok = ok && FlushFileBuffers(h);
-  ok = CloseHandle(h) && ok;
-  return ok ? FileIoError::None : FileIoError::WriteFailed;
+  if (failure.error == FileIoError::None) {
+    if (FaultAt(FaultCall::Sync) != FaultAction::None) {
+      failure = {FileIoError::WriteFailed, ERROR_IO_DEVICE};
+    } else if (!FlushFileBuffers(h)) {
+      failure = {FileIoError::WriteFailed, GetLastError()};
+    }
+  }
+  const bool close_fault = FaultAt(FaultCall::Close) != FaultAction::None;
+  const BOOL closed = CloseHandle(h);
+  const DWORD close_error = close_fault ? static_cast<DWORD>(ERROR_IO_DEVICE) : GetLastError();
+  if (failure.error == FileIoError::None && (close_fault || !closed)) failure = {FileIoError::WriteFailed, close_error};
+  return failure;
 }
 
-bool ReplaceWith(const fs::path& temp, const fs::path& target) {
-  return MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+Failure ReplaceWith(const fs::path& temp, const fs::path& target) {
+  if (FaultAt(FaultCall::Rename) != FaultAction::None) return {FileIoError::ReplaceFailed, ERROR_ACCESS_DENIED};
+  // Windows refuses to rename over a read-only file; so does this, on every
+  // file system (Wine's renames would not).
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    return {FileIoError::ReplaceFailed, ERROR_ACCESS_DENIED};
+  }
+  if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return {};
+  return {FileIoError::ReplaceFailed, GetLastError()};
 }
 
 #else
 
-FileIoError WriteNew(const fs::path& temp, std::span<const uint8_t> bytes, bool& created) {
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return FileIoError::CannotCreateTemp;
-  created = true;
-  const uint8_t* p = bytes.data();
-  std::size_t left = bytes.size();
-  bool ok = true;
-  while (ok && left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) {
-      p += n;
-      left -= static_cast<std::size_t>(n);
+constexpr int kNameTaken[] = {EEXIST};
+
+std::string SystemText(unsigned long code) { return ErrnoText(static_cast<int>(code)); }
+
+// The file a write to `target` replaces: the end of its chain of symbolic
+// links (which need not exist yet). A relative link is read from the folder
+// of the link itself.
+std::optional<fs::path> ResolveLinks(const fs::path& target, Failure& failure) {
+  fs::path p = target;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
+    const fs::path link = fs::read_symlink(p, ec);
+    if (ec) {
+      failure = {FileIoError::CannotOpen, static_cast<unsigned long>(ec.value())};
+      return std::nullopt;
     }
+    p = link.is_absolute() ? link : p.parent_path() / link;
   }
-  ok = ok && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  return ok ? FileIoError::None : FileIoError::WriteFailed;
+  failure = {FileIoError::CannotOpen, ELOOP};
+  return std::nullopt;
 }
 
-bool ReplaceWith(const fs::path& temp, const fs::path& target) { return std::rename(temp.c_str(), target.c_str()) == 0; }
+using Keep = mode_t;
+
+std::optional<Keep> KeepOf(const fs::path& file) {
+  struct stat s;
+  if (::stat(file.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) return std::nullopt;
+  return s.st_mode & 0777;
+}
+
+Failure WriteNew(const fs::path& temp, std::span<const uint8_t> bytes, std::optional<Keep> keep, bool& created) {
+  int fd = -1;
+  if (FaultAt(FaultCall::Create) != FaultAction::None) {
+    errno = EACCES;
+  } else {
+    // A file that keeps another's bits is private until it has them.
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, keep ? 0600 : 0644);
+  }
+  if (fd < 0) return {FileIoError::CannotCreateTemp, static_cast<unsigned long>(errno)};
+  created = true;
+  // The bits are set as they were, past the umask. A file system without
+  // them (FAT) refuses; the file then has what that file system gives.
+  if (keep) (void)::fchmod(fd, *keep);
+  Failure failure;
+  const uint8_t* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const FaultAction fault = FaultAt(FaultCall::Write);
+    ssize_t n = -1;
+    if (fault == FaultAction::Fail || (fault == FaultAction::Short && left < 2)) {
+      errno = ENOSPC;
+    } else {
+      n = ::write(fd, p, fault == FaultAction::Short ? left / 2 : left);
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failure = {FileIoError::WriteFailed, static_cast<unsigned long>(n < 0 ? errno : EIO)};
+      break;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (failure.error == FileIoError::None) {
+    if (FaultAt(FaultCall::Sync) != FaultAction::None) {
+      failure = {FileIoError::WriteFailed, EIO};
+    } else if (::fsync(fd) != 0) {
+      failure = {FileIoError::WriteFailed, static_cast<unsigned long>(errno)};
+    }
+  }
+  const bool close_fault = FaultAt(FaultCall::Close) != FaultAction::None;
+  const int closed = ::close(fd);
+  const int close_error = close_fault ? EIO : errno;
+  if (failure.error == FileIoError::None && (close_fault || closed != 0)) {
+    failure = {FileIoError::WriteFailed, static_cast<unsigned long>(close_error)};
+  }
+  return failure;
+}
+
+Failure ReplaceWith(const fs::path& temp, const fs::path& target) {
+  if (FaultAt(FaultCall::Rename) != FaultAction::None) return {FileIoError::ReplaceFailed, EACCES};
+  if (::rename(temp.c_str(), target.c_str()) == 0) return {};
+  return {FileIoError::ReplaceFailed, static_cast<unsigned long>(errno)};
+}
 
 #endif
 
+bool NameTaken(unsigned long code) {
+  for (const auto taken : kNameTaken) {
+    if (code == static_cast<unsigned long>(taken)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-FileIoError WriteFileReplacing(const fs::path& target, std::span<const uint8_t> bytes) {
-  FileIoError result = FileIoError::CannotCreateTemp;
+FileIoError WriteFileReplacing(const fs::path& target, std::span<const uint8_t> bytes, std::string* reason,
+                               const fs::path* permissions_of) {
+  Failure failure;
+  const std::optional<fs::path> file = ResolveLinks(target, failure);
+  if (!file) return Failed(failure.error, reason, SystemText(failure.code));
+  std::optional<Keep> keep = permissions_of != nullptr ? KeepOf(*permissions_of) : std::nullopt;
+  if (!keep) keep = KeepOf(*file);
   for (unsigned attempt = 0; attempt < 8; ++attempt) {
-    const fs::path temp = TempNameBeside(target, attempt);
+    const fs::path temp = TempNameBeside(*file, attempt);
     bool created = false;
-    result = WriteNew(temp, bytes, created);
-    if (!created) continue;  // a name clash or an unwritable folder: try another name, then give up
-    if (result == FileIoError::None && !ReplaceWith(temp, target)) result = FileIoError::ReplaceFailed;
-    if (result != FileIoError::None) {
+    failure = WriteNew(temp, bytes, keep, created);
+    // Another file of that name: try another name. Anything else is final.
+    if (!created && NameTaken(failure.code)) continue;
+    if (created && failure.error == FileIoError::None) failure = ReplaceWith(temp, *file);
+    if (created && failure.error != FileIoError::None) {
       std::error_code ec;
       fs::remove(temp, ec);
     }
-    return result;
+    break;
   }
-  return result;
+  if (failure.error == FileIoError::None) return FileIoError::None;
+  return Failed(failure.error, reason, SystemText(failure.code));
 }
 
 }  // namespace zem

@@ -6,13 +6,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace zem {
 
 enum class FileIoError {
   None,
-  CannotOpen,        // missing, not a regular file, or no access
+  CannotOpen,        // missing, not a regular file, no access, or a symbolic link that leads nowhere
   TooLarge,          // larger than the caller's limit
   ReadFailed,
   OutOfMemory,
@@ -24,12 +25,23 @@ enum class FileIoError {
 const char* Describe(FileIoError e);
 
 // Reads the whole file. Files larger than `max_size` bytes are refused before
-// anything is allocated.
-FileIoError ReadWholeFile(const std::filesystem::path& path, uint64_t max_size, std::vector<uint8_t>& out);
+// anything is allocated. On failure `reason`, when given, receives the
+// system's words for it (such as "Permission denied (errno 13)").
+FileIoError ReadWholeFile(const std::filesystem::path& path, uint64_t max_size, std::vector<uint8_t>& out,
+                          std::string* reason = nullptr);
 
 // Writes `bytes` to a new temporary file beside `target`, flushes it to disk and
 // renames it over `target`. On any failure the target keeps its old content (or
-// stays absent) and the temporary file is removed.
-FileIoError WriteFileReplacing(const std::filesystem::path& target, std::span<const uint8_t> bytes);
+// stays absent), the temporary file is removed and `reason`, when given,
+// receives the system's words for the failure.
+//
+// A `target` that is a symbolic link (or a chain of them) stays one: the file
+// it leads to is the one replaced, and the temporary file goes beside that.
+// The new file keeps the permission bits (on Windows the hidden, system,
+// archive and not-indexed attributes) of `permissions_of` when that file
+// exists, else of the file it replaces; a file new in every sense gets the
+// default a new file gets.
+FileIoError WriteFileReplacing(const std::filesystem::path& target, std::span<const uint8_t> bytes,
+                               std::string* reason = nullptr, const std::filesystem::path* permissions_of = nullptr);
 
 }  // namespace zem

@@ -25,7 +25,8 @@ namespace zem {
   X(EncodeFailed, 21, "the records could not be encoded into the file's tables")           \
   X(EncryptFailed, 22, "the crypter library could not encrypt the file")                   \
   X(WriteFailed, 23, "the file could not be written; the old file is unchanged")           \
-  X(BackupFailed, 24, "the backup copy could not be made")
+  X(BackupFailed, 24, "the backup copy could not be made")                                 \
+  X(SavedBytesDiffer, 25, "the saved bytes did not decrypt back to the data; the old file is unchanged")
 
 enum class LoadErrorKind {
 #define ZEM_LOAD_ERROR_ENUM(name, code, text) name = code,

@@ -1,9 +1,12 @@
 #include "editfile/open_save.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "editfile/decode_image.h"
 #include "editfile/edition_layout.h"
+#include "editfile/fault_seam.h"
 #include "editfile/file_io.h"
 
 namespace zem {
@@ -94,20 +97,67 @@ std::optional<LoadError> OpenEditFile(EditorState& st, const std::filesystem::pa
   return e;
 }
 
+namespace {
+
+// A failed file step of a save: what failed, why (the system's words) and on which file.
+LoadError FromFileStep(LoadErrorKind kind, FileIoError e, const std::string& reason,
+                       const std::filesystem::path& path) {
+  std::string detail = Describe(e);
+  if (!reason.empty()) detail += " (" + reason + ")";
+  return Fail(kind, detail + ": " + path.string());
+}
+
+// Decrypts a copy of `file` in a session of its own and requires `data` back,
+// byte for byte: bytes that would not open again never replace a file.
+std::optional<LoadError> CheckDecryptsBack(const CrypterLibrary& lib, int edition, std::span<const uint8_t> file,
+                                           std::span<const uint8_t> data) {
+  const auto differ = [](std::string why) { return Fail(LoadErrorKind::SavedBytesDiffer, std::move(why)); };
+  CrypterSession check;
+  if (auto f = check.Open(lib, edition)) return differ(DescribeCrypterFailure(*f));
+  std::optional<CrypterFailure> f = CrypterFailure::NullData;
+  if (FaultAt(FaultCall::VerifyDecrypt) == FaultAction::None) f = check.Decrypt({file.begin(), file.end()});
+  if (f) {
+    std::string why = std::string("they could not be decrypted: ") + DescribeCrypterFailure(*f);
+    const char* reason = DecryptReason(check.decrypt_status());
+    if (*reason != '\0') why += std::string(" (") + reason + ")";
+    return differ(why);
+  }
+  const std::span<const uint8_t> back = check.Data().provable_bytes();
+  if (back.size() < data.size()) {
+    return differ("they decrypt to " + std::to_string(back.size()) + " known bytes of the " +
+                  std::to_string(data.size()) + " saved");
+  }
+  if (data.empty() || std::memcmp(back.data(), data.data(), data.size()) == 0) return std::nullopt;
+  const auto at = std::mismatch(data.begin(), data.end(), back.begin()).first - data.begin();
+  return differ("they decrypt to other bytes, the first at offset " + std::to_string(at));
+}
+
+}  // namespace
+
 std::optional<LoadError> SaveEditFile(EditorState& st, const std::filesystem::path& path) {
   if (!FileIsOpen(st)) return Fail(LoadErrorKind::NoFileOpen, "");
   const EditionLayout* layout = LayoutOf(st.edition);
   if (layout == nullptr) return Fail(LoadErrorKind::UnknownEdition, "edition " + std::to_string(st.edition));
   if (auto e = EncodeImage(*layout, st.data, st.players, st.teams)) return e;
-  const CrypterResult<std::span<const uint8_t>> encrypted = st.session.Encrypt();
+  CrypterResult<std::span<const uint8_t>> encrypted;
+  if (FaultAt(FaultCall::Encrypt) == FaultAction::None) {
+    encrypted = st.session.Encrypt();
+  } else {
+    encrypted.failure = CrypterFailure::EmptyEncryptResult;
+  }
   if (!encrypted.ok()) {
     LoadError e = FromCrypter(*encrypted.failure);
     if (e.kind == LoadErrorKind::DecryptFailed) e.kind = LoadErrorKind::EncryptFailed;
     return e;
   }
   if (encrypted.value.empty()) return Fail(LoadErrorKind::EncryptFailed, "the crypter library returned no bytes");
-  if (const FileIoError e = WriteFileReplacing(path, encrypted.value); e != FileIoError::None) {
-    return FromFileIo(LoadErrorKind::WriteFailed, e, path);
+  // What is checked is what is written: a copy, out of the library's hands.
+  const std::vector<uint8_t> file(encrypted.value.begin(), encrypted.value.end());
+  if (st.crypter == nullptr) return Fail(LoadErrorKind::NoDescriptor, "no crypter library is bound");
+  if (auto e = CheckDecryptsBack(*st.crypter, st.edition, file, st.data)) return e;
+  std::string reason;
+  if (const FileIoError e = WriteFileReplacing(path, file, &reason); e != FileIoError::None) {
+    return FromFileStep(LoadErrorKind::WriteFailed, e, reason, path);
   }
   return std::nullopt;
 }
@@ -118,18 +168,26 @@ std::filesystem::path BackupPathOf(const std::filesystem::path& path) {
   return backup;
 }
 
-SaveOutcome SaveWithBackup(EditorState& st, const std::filesystem::path& path) {
+SaveOutcome SaveWithBackup(EditorState& st, const std::filesystem::path& path, WhenBackupFails when_backup_fails) {
   SaveOutcome outcome;
   std::error_code ec;
   if (FileIsOpen(st) && st.backupPending && std::filesystem::exists(path, ec)) {
     std::vector<uint8_t> old;
-    FileIoError e = ReadWholeFile(path, kMaxEditFileSize, old);
-    if (e == FileIoError::None) e = WriteFileReplacing(BackupPathOf(path), old);
-    if (e == FileIoError::None) {
-      st.backupPending = false;
+    std::string reason;
+    const std::filesystem::path backup = BackupPathOf(path);
+    if (const FileIoError e = ReadWholeFile(path, kMaxEditFileSize, old, &reason); e != FileIoError::None) {
+      outcome.backup = FromFileStep(LoadErrorKind::BackupFailed, e, reason, path);
+      // The copy keeps the file's permissions: a private file has a private backup.
+    } else if (const FileIoError w = WriteFileReplacing(backup, old, &reason, &path); w != FileIoError::None) {
+      outcome.backup = FromFileStep(LoadErrorKind::BackupFailed, w, reason, backup);
     } else {
-      outcome.backup = FromFileIo(LoadErrorKind::BackupFailed, e, BackupPathOf(path));
+      st.backupPending = false;
     }
+  }
+  if (outcome.backup && when_backup_fails == WhenBackupFails::DoNotSave) {
+    outcome.save = Fail(LoadErrorKind::BackupFailed, outcome.backup->detail + "; " + path.string() +
+                                                          " was not written, so it keeps its only copy");
+    return outcome;
   }
   outcome.save = SaveEditFile(st, path);
   return outcome;

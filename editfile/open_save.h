@@ -22,20 +22,31 @@ inline constexpr uint64_t kMaxEditFileSize = uint64_t{256} << 20;
 std::optional<LoadError> OpenEditFile(EditorState& st, const std::filesystem::path& path, int edition);
 
 // Encodes every changed record over its own entry of the decrypted data,
-// encrypts the data and writes it to `path` through a temporary file that
-// replaces the target only when all bytes are on disk. On failure the file at
-// `path` is as it was.
+// encrypts the data, decrypts the encrypted bytes back in a session of their
+// own and requires exactly the data again (SavedBytesDiffer otherwise), and
+// writes them to `path` through a temporary file that replaces the target only
+// when all bytes are on disk (see WriteFileReplacing: links are followed,
+// permissions kept). On failure the file at `path` is as it was; a failed
+// write's detail gives the system's reason.
 std::optional<LoadError> SaveEditFile(EditorState& st, const std::filesystem::path& path);
 
 struct SaveOutcome {
-  std::optional<LoadError> backup;  // the backup copy failed (the save went on)
-  std::optional<LoadError> save;    // the save failed; the old file is intact
+  std::optional<LoadError> backup;  // the backup copy failed
+  std::optional<LoadError> save;    // the save failed or was not made; the old file is intact
 };
+
+// What a save does when the backup it owes could not be made. The window
+// saves anyway (the user has chosen the file and sees the failure); a script
+// must not overwrite a file that no longer has a copy.
+enum class WhenBackupFails { SaveAnyway, DoNotSave };
 
 // The save command without its dialog: when `path` exists and a backup is due,
 // copies it to `path` + ".BACKUP" first (clearing backupPending only when the
-// copy is made), then saves.
-SaveOutcome SaveWithBackup(EditorState& st, const std::filesystem::path& path);
+// copy is made), then saves; with DoNotSave a failed backup leaves `path`
+// unwritten and `save` says so. The backup keeps the permissions of the file
+// it copies.
+SaveOutcome SaveWithBackup(EditorState& st, const std::filesystem::path& path,
+                           WhenBackupFails when_backup_fails = WhenBackupFails::SaveAnyway);
 
 std::filesystem::path BackupPathOf(const std::filesystem::path& path);
 

@@ -139,6 +139,11 @@ expect 0 "encrypt bad team count" -- "$zemedit" encrypt --edition 17 teams.dec t
 expect 1 "tables beyond the data" -- "$zemedit" dump --edition 17 teams
 expect 1 "output folder missing" -- "$zemedit" resave --edition 16 s16 no/such/folder/out
 expect 1 "no crypter library" -- "$zemedit" info --edition 16 s16 --crypter ./nothing.so
+# A file whose backup cannot be made is not overwritten.
+cp s16 guarded && cp s16 guarded.orig && mkdir -p guarded.BACKUP/in-the-way
+expect 1 "backup cannot be made" -- "$zemedit" resave --edition 16 s16 guarded --all
+grep -q "failure code 24" err.txt || fail "a failed backup is not told with its code"
+cmp -s guarded guarded.orig || fail "a file whose backup failed was overwritten"
 # A refused file is told once, with the library's reason.
 expect 1 "another edition's file" -- "$zemedit" dump --edition 20 s21
 grep -q "another edition" err.txt || fail "another edition's file: no reason given"

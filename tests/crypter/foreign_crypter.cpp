@@ -25,6 +25,11 @@ enum Behaviour : uint8_t {
   kDecryptLeavesNoData = 2,
   kEncryptThrows = 3,
   kEncryptGivesNothing = 4,
+  // Encrypts wrongly, for the check that a save makes before it replaces a file:
+  kEncryptHalfLength = 5,    // gives half the file's length; the header tells the data that fits in it
+  kEncryptFlipsAByte = 6,    // one data byte of the file is wrong
+  kEncryptUndecryptable = 7, // the file's behaviour byte says its decrypt leaves no data
+  kDecryptIntoOwnBuffer = 8, // the data goes into a buffer of the library's, not the caller's
 };
 
 struct Descriptor {
@@ -33,6 +38,7 @@ struct Descriptor {
   uint32_t size;
   uint8_t behaviour;
   uint8_t* encrypted;
+  uint8_t* own;       // kDecryptIntoOwnBuffer: the library's copy of the data
 };
 
 uint32_t Load32(const uint8_t* p) {
@@ -48,6 +54,12 @@ void Decrypt(void* descriptor, uint8_t* file) {
   d->size = Load32(file);
   for (uint32_t i = 0; i < d->size; ++i) file[5 + i] ^= 0x5a;
   d->data = file + 5;
+  if (d->behaviour == kDecryptIntoOwnBuffer) {
+    std::free(d->own);
+    d->own = static_cast<uint8_t*>(std::malloc(d->size + 1));
+    std::memcpy(d->own, file + 5, d->size);
+    d->data = d->own;
+  }
 }
 
 const uint8_t* Encrypt(void* descriptor, uint32_t* length) {
@@ -57,9 +69,15 @@ const uint8_t* Encrypt(void* descriptor, uint32_t* length) {
   std::free(d->encrypted);
   d->encrypted = static_cast<uint8_t*>(std::malloc(d->size + 5));
   for (int i = 0; i < 4; ++i) d->encrypted[i] = static_cast<uint8_t>(d->size >> (8 * i));
-  d->encrypted[4] = kNormal;
+  d->encrypted[4] = d->behaviour == kEncryptUndecryptable ? kDecryptLeavesNoData : kNormal;
   for (uint32_t i = 0; i < d->size; ++i) d->encrypted[5 + i] = d->data[i] ^ 0x5a;
   *length = d->size + 5;
+  if (d->behaviour == kEncryptFlipsAByte && d->size > 0) d->encrypted[5 + d->size / 2] ^= 0x01;
+  if (d->behaviour == kEncryptHalfLength) {
+    *length /= 2;
+    const uint32_t fits = *length > 5 ? *length - 5 : 0;  // this decrypt reads no further than it is told
+    for (int i = 0; i < 4; ++i) d->encrypted[i] = static_cast<uint8_t>(fits >> (8 * i));
+  }
   return d->encrypted;
 }
 
@@ -67,6 +85,7 @@ void Destroy(void* descriptor) {
   auto* d = static_cast<Descriptor*>(descriptor);
   if (d == nullptr) return;
   std::free(d->encrypted);
+  std::free(d->own);
   delete d;
 }
 

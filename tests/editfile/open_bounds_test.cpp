@@ -36,9 +36,10 @@ void Write(const fs::path& p, const std::vector<uint8_t>& bytes) {
 
 // The stand-in for a user's library: 4 bytes of length, a behaviour byte, the
 // image XOR 0x5A; it decrypts in place and tells no length.
-std::vector<uint8_t> ForeignFile(const std::vector<uint8_t>& image) {
+std::vector<uint8_t> ForeignFile(const std::vector<uint8_t>& image, uint8_t behaviour = 0) {
   std::vector<uint8_t> file(5 + image.size());
   for (int b = 0; b < 4; ++b) file[b] = static_cast<uint8_t>(image.size() >> (8 * b));
+  file[4] = behaviour;
   for (std::size_t i = 0; i < image.size(); ++i) file[5 + i] = image[i] ^ 0x5A;
   return file;
 }
@@ -50,9 +51,9 @@ class ForeignLibrary : public ::testing::Test {
     ReleaseFile(st_);
     UnbindCrypter(lib_);
   }
-  std::optional<LoadError> Open(const std::vector<uint8_t>& image) {
+  std::optional<LoadError> Open(const std::vector<uint8_t>& image, uint8_t behaviour = 0) {
     st_.crypter = &lib_;
-    Write(dir_.path / "EDIT", ForeignFile(image));
+    Write(dir_.path / "EDIT", ForeignFile(image, behaviour));
     return OpenEditFile(st_, dir_.path / "EDIT", 21);
   }
   CrypterLibrary lib_;
@@ -102,6 +103,19 @@ TEST_F(ForeignLibrary, TheDataIsWhatTheCountsNeed) {
   EXPECT_EQ(st_.data.size(), DataSizeNeeded(l, static_cast<uint32_t>(st_.players.size()),
                                             static_cast<uint32_t>(st_.teams.size())));
   EXPECT_EQ(st_.data.size(), built);
+}
+
+// Data the library keeps in a buffer of its own, with no length told: there
+// is nothing to bound a read by, so the file is refused before a byte of the
+// data is read.
+TEST_F(ForeignLibrary, DataOfUnknownLengthOutsideTheFileIsRefused) {
+  constexpr uint8_t kDecryptIntoOwnBuffer = 8;  // the stand-in's behaviour byte
+  const auto e = Open(SampleImage(21), kDecryptIntoOwnBuffer);
+  ASSERT_TRUE(e.has_value());
+  EXPECT_EQ(e->kind, LoadErrorKind::DataLengthUnknown);
+  EXPECT_EQ(e->code(), 12);
+  EXPECT_FALSE(FileIsOpen(st_));
+  EXPECT_TRUE(st_.players.empty() && st_.teams.empty());
 }
 
 // A refused file is told once: the load failure's own text, then the
