@@ -236,11 +236,8 @@ int SquadImport(const Common& c, const std::string& file, int team, const std::s
     return kFailed;
   }
   ImportSquad(squad, c.edition, st.players, st.teams[static_cast<std::size_t>(team)], groups);
-  const SaveOutcome outcome = SaveWithBackup(st, out);
-  if (outcome.backup) {
-    std::fprintf(stderr, "zemedit: warning: failure code %d: %s: %s\n", outcome.backup->code(),
-                 DescribeLoadError(outcome.backup->kind), outcome.backup->detail.c_str());
-  }
+  // As resave: a file whose backup could not be made is not overwritten.
+  const SaveOutcome outcome = SaveWithBackup(st, out, WhenBackupFails::DoNotSave);
   return outcome.save ? Report(*outcome.save) : kOk;
 }
 

@@ -41,9 +41,10 @@ OPENFILENAMEW SquadFileRequest(HWND owner, wchar_t* path, const wchar_t* title, 
 
 void CommitView(App& app) { MirrorUpdate(app, CommitCurrentView(app.state, ReadWindowValues(app))); }
 
-void ShowExportFailure(App& app, const std::filesystem::path& path, FileIoError e) {
-  const std::wstring text = L"The squad settings could not be saved to " + path.wstring() + L": " +
-                            WideOfAscii(Describe(e)) + L".\nA file that was there before is as it was.";
+void ShowExportFailure(App& app, const std::filesystem::path& path, FileIoError e, const std::string& reason) {
+  std::wstring text = L"The squad settings could not be saved to " + path.wstring() + L": " + WideOfAscii(Describe(e));
+  if (!reason.empty()) text += L" (" + WideOfAnsi(reason) + L")";
+  text += L".\nA file that was there before is as it was.";
   app.seams.messageBox(app.window.mainWindow, text.c_str(), kErrorCaption, MB_OK | MB_ICONWARNING);
 }
 
@@ -74,8 +75,9 @@ void ExportSquad(App& app, HWND owner) {
   if (!app.seams.saveFileDialog(request)) return;
   const std::filesystem::path target(path);
   const std::vector<uint8_t> bytes = ExportSquad(app.state.edition, app.state.players, t);
-  if (const FileIoError e = WriteFileReplacing(target, bytes); e != FileIoError::None) {
-    ShowExportFailure(app, target, e);
+  std::string reason;
+  if (const FileIoError e = WriteFileReplacing(target, bytes, &reason); e != FileIoError::None) {
+    ShowExportFailure(app, target, e, reason);
   }
 }
 

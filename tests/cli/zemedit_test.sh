@@ -117,6 +117,9 @@ expect_refused "a missing squad file" no-such.sqd
 cp s20 target20
 expect 0 "squad import onto an existing file" -- "$zemedit" squad import --edition 20 target20 --team 0 sq19.sqd target20
 cmp -s s20 target20.BACKUP || fail "squad import: the existing file was not backed up"
+cp s21 guarded21 && cp s21 guarded21.orig && mkdir -p guarded21.BACKUP/in-the-way
+expect 1 "squad import whose backup cannot be made" -- "$zemedit" squad import --edition 21 guarded21 --team 0 sq16.sqd guarded21
+cmp -s guarded21 guarded21.orig || fail "squad import overwrote a file whose backup failed"
 expect 2 "squad export of a team the file does not hold" -- "$zemedit" squad export --edition 18 s18 --team 4 x.sqd
 [ -e x.sqd ] && fail "a refused export wrote its output"
 expect 2 "squad without a command" -- "$zemedit" squad
