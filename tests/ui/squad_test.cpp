@@ -227,12 +227,17 @@ TEST_F(SquadFiles, AFailedExportIsShownAndLeavesAnOlderFile) {
   fs::create_directories(in_place);
   const std::vector<uint8_t> old_bytes(100, 0x42);
   WriteBytes(in_place / "older.sqd", old_bytes);
+  // A read-only older file.
+  const fs::path read_only = folder / "kept.sqd";
+  WriteBytes(read_only, old_bytes);
+  ASSERT_TRUE(SetFileAttributesW(read_only.c_str(), FILE_ATTRIBUTE_READONLY));
   const struct {
     const char* what;
     fs::path path;
   } cases[] = {
       {"a folder that does not exist", folder / "none" / "a.sqd"},
       {"a folder in its place", in_place},
+      {"a read-only older file", read_only},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -245,6 +250,8 @@ TEST_F(SquadFiles, AFailedExportIsShownAndLeavesAnOlderFile) {
     EXPECT_EQ(m.owner, main);
     EXPECT_NE(m.text.find(c.path.wstring()), std::wstring::npos) << "the file is named";
   }
+  EXPECT_EQ(ReadBytes(read_only), old_bytes);
+  SetFileAttributesW(read_only.c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_TRUE(fs::is_directory(in_place));
   EXPECT_EQ(ReadBytes(in_place / "older.sqd"), old_bytes);
   EXPECT_FALSE(fs::exists(folder / "none"));
