@@ -26,6 +26,7 @@
 #include "editfile/editor_state.h"
 #include "reports/edit_comparison.h"
 #include "reports/roster_export.h"
+#include "squadfile/squad_file.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -335,6 +336,42 @@ int Rosters(const Common& c, const std::string& file, const std::string& out) {
   return WriteOut(out, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
+// The team of `index` in file order, or a usage error.
+int TeamIndexOrUsage(const EditorState& st, const std::string& file, int index) {
+  if (index >= 0 && index < TeamCount(st)) return kOk;
+  std::fprintf(stderr, "zemedit: %s holds %d teams: --team must be 0 to %d\n", file.c_str(), TeamCount(st),
+               TeamCount(st) - 1);
+  return kUsage;
+}
+
+int SquadExport(const Common& c, const std::string& file, int team, const std::string& out) {
+  CrypterLibrary lib;
+  EditorState st;
+  if (const int r = Open(c, lib, st, file); r != kOk) return r;
+  if (const int r = TeamIndexOrUsage(st, file, team); r != kOk) return r;
+  return WriteOut(out, ExportSquad(c.edition, st.players, st.teams[static_cast<std::size_t>(team)]));
+}
+
+int SquadImport(const Common& c, const std::string& file, int team, const std::string& in, const std::string& out,
+                SettingsGroups groups) {
+  CrypterLibrary lib;
+  EditorState st;
+  if (const int r = Open(c, lib, st, file); r != kOk) return r;
+  if (const int r = TeamIndexOrUsage(st, file, team); r != kOk) return r;
+  SquadFile squad;
+  if (const std::optional<SquadFileRefusal> refused = ReadSquadFile(in, squad)) {
+    std::string text = SquadVersionErrorText();
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, " ");
+    std::fprintf(stderr, "zemedit: %s %s (%s: %s)\n", kSquadVersionErrorCaption, text.c_str(), in.c_str(),
+                 Describe(*refused));
+    return kFailed;
+  }
+  ImportSquad(squad, c.edition, st.players, st.teams[static_cast<std::size_t>(team)], groups);
+  // As resave: a file whose backup could not be made is not overwritten.
+  const SaveOutcome outcome = SaveWithBackup(st, out, WhenBackupFails::DoNotSave);
+  return outcome.save ? Report(*outcome.save) : kOk;
+}
+
 int Main(int argc, char** argv) {
   CLI::App app{"zemedit: open, inspect, convert and save PES16-PES21 EDIT files"};
   app.require_subcommand(1);
@@ -397,6 +434,24 @@ int Main(int argc, char** argv) {
   std::string roster_out(kRosterFileName);
   rosters->add_option("--out", roster_out, "file to write, - for standard output (default: EDIT.tsv)");
 
+  CLI::App* squad = app.add_subcommand("squad", "a team's squad to a .sqd file and back, as Save squad and Load squad");
+  squad->require_subcommand(1);
+  int team = 0;
+  bool no_gameplay = false, no_aesthetic = false;
+  CLI::App* squad_export = squad->add_subcommand("export", "write team N's squad settings file");
+  add_common(squad_export);
+  squad_export->add_option("FILE", file, "EDIT file")->required();
+  squad_export->add_option("--team", team, "team index, 0-based in file order")->required()->check(CLI::NonNegativeNumber);
+  squad_export->add_option("OUT", out, ".sqd file to write")->required();
+  CLI::App* squad_import = squad->add_subcommand("import", "apply a squad settings file onto team N and save to OUT");
+  add_common(squad_import);
+  squad_import->add_option("FILE", file, "EDIT file")->required();
+  squad_import->add_option("--team", team, "team index, 0-based in file order")->required()->check(CLI::NonNegativeNumber);
+  squad_import->add_option("IN", in, ".sqd file to apply")->required();
+  squad_import->add_option("OUT", out, "EDIT file to write")->required();
+  squad_import->add_flag("--no-gameplay", no_gameplay, "leave the players' gameplay settings");
+  squad_import->add_flag("--no-aesthetic", no_aesthetic, "leave the aesthetic settings and the shirt numbers");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -412,6 +467,12 @@ int Main(int argc, char** argv) {
   if (*sample) return Sample(common, out, players, teams, seed);
   if (*compare) return Compare(common, file, second, json);
   if (*rosters) return Rosters(common, file, roster_out);
+  if (*squad_export) return SquadExport(common, file, team, out);
+  if (*squad_import) {
+    const auto groups = static_cast<SettingsGroups>((no_gameplay ? kNoSettings : kGameplaySettings) |
+                                                    (no_aesthetic ? kNoSettings : kAestheticSettings));
+    return SquadImport(common, file, team, in, out, groups);
+  }
   return kUsage;
 }
 

@@ -15,6 +15,7 @@
 #include "ui/ids.h"
 #include "ui/page_adjustments.h"
 #include "ui/report_commands.h"
+#include "ui/squad_commands.h"
 #include "ui/view_binding.h"
 #include "ui/window_state.h"
 #include "views/player_view.h"
@@ -156,14 +157,14 @@ void NeighbourRowCommand(App& app, int step) {
   RunStep(app, [step](EditorState& st, const ViewValues& v) { return SelectNeighbourRow(st, step, v); });
 }
 
-// --- Commands whose tools come later --------------------------------------
+// --- Commands on the chosen team -------------------------------------------
 
-void TeamCommand(App& app, const wchar_t* noTeamMessage) {
+void TeamCommand(App& app, const wchar_t* noTeamMessage, void (*action)(App&, HWND)) {
   if (!TeamSelected(app)) {
     Warn(app, noTeamMessage, nullptr);
     return;
   }
-  // The squad files give these their action.
+  action(app, app.window.mainWindow);
 }
 
 void CheckCurrentTeam(App& app) {
@@ -278,8 +279,8 @@ void OnCommand(App& app, int id, int code) {
     case IDM_REMOVE_FPC_INVISIBLE: FlagToolCommand(app, FlagTool::RemoveFpcInvisibility); return;
     case IDM_FIX_DATABASE: FixDatabaseCommand(app); return;
     case IDM_OUTPUT_ROSTERS: OutputRostersCommand(app); return;
-    case IDM_SAVE_SQUAD: TeamCommand(app, L"Please select a team to be saved."); return;
-    case IDM_LOAD_SQUAD: TeamCommand(app, L"Please select a team to overwrite."); return;
+    case IDM_SAVE_SQUAD: TeamCommand(app, L"Please select a team to be saved.", ExportSquad); return;
+    case IDM_LOAD_SQUAD: TeamCommand(app, L"Please select a team to overwrite.", ImportSquad); return;
     case IDM_CHECK_CURRENT_TEAM: CheckCurrentTeam(app); return;
     case IDM_CHECK_SELECTED_TEAMS: CommitForFileTool(app); return;
     case IDM_COMPARE_EDITS: CompareEditsCommand(app); return;

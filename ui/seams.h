@@ -21,6 +21,9 @@ struct UiSeams {
   bool (*saveFileDialog)(OPENFILENAMEW& request);
   // A message box; returns the button pressed (IDOK, ...).
   int (*messageBox)(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
+  // A modal dialog from a resource template; returns what it ended with
+  // (EndDialog's result, -1 when it could not be shown).
+  INT_PTR (*modalDialog)(HINSTANCE instance, int templateId, HWND owner, DLGPROC procedure, LPARAM param);
   // The colour dialog; true when the user chose a colour.
   bool (*chooseColor)(CHOOSECOLORW& request);
   // Starts playing a sound file asynchronously; false if it could not start.

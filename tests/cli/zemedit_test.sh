@@ -289,6 +289,79 @@ else
   echo "zemedit apply: checks skipped, python3 is not installed"
 fi
 
+# Squad files: export team 0 of every edition's sample, import it onto team 1
+# of every edition's sample (the options alone into the oldest and the newest),
+# export that team again and compare the blocks.
+for e in 16 17 18 19 20 21; do
+  expect 0 "squad export $e" -- "$zemedit" squad export --edition "$e" "s$e" --team 0 "sq$e.sqd"
+  expect 0 "squad export of the target $e" -- "$zemedit" squad export --edition "$e" "s$e" --team 1 "before$e.sqd"
+done
+if command -v python3 >/dev/null; then
+  for s in 16 17 18 19 20 21; do
+    for e in 16 17 18 19 20 21; do
+      hows=(all); [ "$e" = 16 ] || [ "$e" = 21 ] && hows+=(no-gameplay no-aesthetic)
+      for how in "${hows[@]}"; do
+        opt=(); [ "$how" = all ] || opt=(--"$how")
+        expect 0 "squad import $s->$e $how" -- "$zemedit" squad import --edition "$e" "s$e" --team 1 "sq$s.sqd" \
+          "imp$s-$e" "${opt[@]}"
+        expect 0 "squad re-export $s->$e" -- "$zemedit" squad export --edition "$e" "imp$s-$e" --team 1 "re.sqd"
+        python3 - "sq$s.sqd" "before$e.sqd" re.sqd "$e" "$how" <<'PY' || fail "squad $s -> $e ($how) did not carry over"
+import sys
+src, before, after = (open(p, "rb").read() for p in sys.argv[1:4])
+e, how = int(sys.argv[4]), sys.argv[5]
+B = 356
+blocks = lambda f: [f[5 + B * k:5 + B * (k + 1)] for k in range((len(f) - 85) // B)]
+shirts = lambda f: [int.from_bytes(f[len(f) - 80 + 2 * i:len(f) - 78 + 2 * i], "little") for i in range(40)]
+name = lambda b: b[124:246].decode("utf-16-le").split("\0")[0]
+assert after[:3] == b"20a" and after[3:5] == str(e).encode()
+assert len(after) == len(before), "the target team keeps its squad"
+s_blocks, b_blocks, a_blocks = blocks(src), blocks(before), blocks(after)
+for k, a in enumerate(a_blocks):
+    got = k < len(s_blocks)
+    want_a = s_blocks[k] if got and how != "no-aesthetic" else b_blocks[k]
+    want_g = s_blocks[k] if got and how != "no-gameplay" else b_blocks[k]
+    assert want_a and name(want_a).startswith(name(a)) and name(a), (k, name(a), name(want_a))
+    assert a[4] == want_g[4], ("height", k)            # a gameplay value
+    assert a[31] == want_a[31], ("age", k)             # an aesthetic value
+want = shirts(src) if how != "no-aesthetic" else shirts(before)
+if e < 19:
+    want = [min(n, 231) for n in want]
+held = 32 if e < 19 or src[3:5] < b"19" else 40
+assert shirts(after)[:held] == want[:held], "shirt numbers"
+PY
+      done
+    done
+  done
+fi
+# A refused squad file writes nothing; an import onto an existing file backs it up.
+head -c 84 sq21.sqd >short.sqd
+expect_refused() {  # DESCRIPTION FILE.sqd
+  "$zemedit" squad import --edition 21 s21 --team 1 "$2" refused.out >out.txt 2>err.txt
+  local got=$?
+  [ "$got" -eq 1 ] || fail "$1: exit $got, wanted 1"
+  grep -q "Version Error!" err.txt || fail "$1: no Version Error! on stderr"
+  grep -q "Invalid SQD file! Please save a SQD for this team using a 20a-compatible version" err.txt ||
+    fail "$1: not the version message"
+  [ -e refused.out ] && fail "$1: a refused import wrote its output"
+}
+expect_refused "a short squad file" short.sqd
+{ printf '20b'; tail -c +4 sq21.sqd; } >tag.sqd
+expect_refused "tag 20b" tag.sqd
+{ cat sq21.sqd; printf 'x'; } >odd.sqd
+expect_refused "a length between blocks" odd.sqd
+for i in 1 2 3 4 5 6; do cat sq16.sqd sq21.sqd; done >long.sqd
+expect_refused "a file longer than 40 players" long.sqd
+expect_refused "a missing squad file" no-such.sqd
+cp s20 target20
+expect 0 "squad import onto an existing file" -- "$zemedit" squad import --edition 20 target20 --team 0 sq19.sqd target20
+cmp -s s20 target20.BACKUP || fail "squad import: the existing file was not backed up"
+cp s21 guarded21 && cp s21 guarded21.orig && mkdir -p guarded21.BACKUP/in-the-way
+expect 1 "squad import whose backup cannot be made" -- "$zemedit" squad import --edition 21 guarded21 --team 0 sq16.sqd guarded21
+cmp -s guarded21 guarded21.orig || fail "squad import overwrote a file whose backup failed"
+expect 2 "squad export of a team the file does not hold" -- "$zemedit" squad export --edition 18 s18 --team 4 x.sqd
+[ -e x.sqd ] && fail "a refused export wrote its output"
+expect 2 "squad without a command" -- "$zemedit" squad
+
 # Broken input: exit status 1 with a code, never a crash.
 expect 1 "wrong edition's key" -- "$zemedit" info --edition 20 s21
 head -c 100000 s21 >truncated

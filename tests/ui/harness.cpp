@@ -11,7 +11,8 @@ namespace {
 Script g_script;
 
 bool Answer(OPENFILENAMEW& request, std::vector<std::wstring>& answers, std::vector<DialogRequest>& requests) {
-  requests.push_back({request.hwndOwner, request.lpstrTitle ? request.lpstrTitle : L"", request.Flags});
+  requests.push_back({request.hwndOwner, request.lpstrTitle ? request.lpstrTitle : L"", request.Flags,
+                      request.lpstrFile ? request.lpstrFile : L""});
   if (answers.empty()) return false;
   const std::wstring path = answers.front();
   answers.erase(answers.begin());
@@ -33,6 +34,43 @@ int ScriptedMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, 
   g_script.messages.push_back({owner, text ? text : L"", caption ? caption : L"", type, EditorWindowExists()});
   return IDOK;
 }
+// The modal dialog runs for real; a thread timer, which its message loop
+// dispatches once the dialog is up and idle, runs the scripted action.
+struct RunningDialog {
+  DLGPROC procedure = nullptr;
+  HWND dialog = nullptr;
+  std::function<void(HWND)> action;
+};
+RunningDialog g_dialog;
+
+INT_PTR CALLBACK NotingDialogProc(HWND dialog, UINT message, WPARAM wp, LPARAM lp) {
+  if (message == WM_INITDIALOG) g_dialog.dialog = dialog;
+  return g_dialog.procedure(dialog, message, wp, lp);
+}
+
+void CALLBACK RunDialogAction(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  HWND dialog = g_dialog.dialog;
+  if (!dialog) return;
+  g_dialog.action(dialog);
+  // An ended dialog is hidden until its loop returns.
+  if (IsWindow(dialog) && IsWindowVisible(dialog)) {
+    g_script.dialogLeftOpen = true;
+    EndDialog(dialog, -1);
+  }
+}
+
+// With a scripted action waiting: the real dialog, and the action once it is up.
+INT_PTR RunWithAction(HWND owner, int templateId, DLGPROC procedure, LPARAM param) {
+  g_dialog = {procedure, nullptr, g_script.dialogActions.front()};
+  g_script.dialogActions.erase(g_script.dialogActions.begin());
+  SetTimer(nullptr, 0, 0, RunDialogAction);
+  const INT_PTR result =
+      DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), owner, NotingDialogProc, param);
+  g_dialog = {};
+  return result;
+}
+
 bool ScriptedColour(CHOOSECOLORW& request) {
   g_script.colourRequests.push_back(request.rgbResult);
   if (!g_script.colourAnswer) return false;
@@ -73,7 +111,13 @@ INT_PTR CALLBACK WatchedDialog(HWND dialog, UINT message, WPARAM wp, LPARAM lp) 
   }
   return handled;
 }
+// Every modal dialog runs for real. A scripted action, when one waits, does
+// what the user does in it; otherwise the dialog is watched and the button
+// `press` clicked once it is up (after an Esc, which must not end it).
 INT_PTR ScriptedModalDialog(HWND owner, int templateId, DLGPROC procedure, LPARAM param) {
+  g_script.dialogTemplates.push_back(templateId);
+  g_script.dialogOwners.push_back(owner);
+  if (!g_script.dialogActions.empty()) return RunWithAction(owner, templateId, procedure, param);
   g_script.modalDialogs.push_back({owner, templateId, L"", L"", false, false, 0});
   g_dialogProcedure = procedure;
   const INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), owner,
@@ -130,6 +174,8 @@ void Pump(HWND mainWindow) {
     }
   }
 }
+
+void ClickButton(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 
 std::wstring TextOf(HWND w) {
   wchar_t buf[256] = {};

@@ -30,6 +30,7 @@ struct DialogRequest {
   HWND owner;
   std::wstring title;
   DWORD flags;
+  std::wstring file;  // the file name the dialog proposes
 };
 
 // A modal dialog as the program ran it. The scripted seam runs the real
@@ -57,6 +58,13 @@ struct Script {
   std::function<void()> whileOpenDialog;
   int press = IDOK;  // the button the scripted modal dialog clicks
   std::vector<ModalDialogRun> modalDialogs;
+  // What each modal dialog does once it is up, first one first: the action
+  // gets the real dialog, running its own procedure, and ends it with a click.
+  // With no action left the dialog is watched and `press` is clicked (above).
+  std::vector<std::function<void(HWND dialog)>> dialogActions;
+  std::vector<int> dialogTemplates;  // every modal dialog asked for
+  std::vector<HWND> dialogOwners;
+  bool dialogLeftOpen = false;  // an action did not end its dialog (it was ended with -1)
   // The colour the colour dialog confirms; none cancels.
   std::optional<COLORREF> colourAnswer;
   std::vector<COLORREF> colourRequests;  // the initial colour of each request
@@ -81,6 +89,8 @@ UiSeams ScriptedSeams();
 BehaviourActions RecordingActions();
 
 bool EditorWindowExists();
+// A click on a dialog's button or check box.
+void ClickButton(HWND dialog, int id);
 // Runs every pending message through the editor's own routing; a quit
 // message is dropped.
 void Pump(HWND mainWindow);
