@@ -39,7 +39,7 @@ void SetDialogText(HWND dialog, int id, std::u16string_view text) {
   SetDlgItemTextW(dialog, id, wide.c_str());
 }
 
-std::u16string MainText(const App& app, ViewPage page, int id) {
+std::u16string MainText(App& app, ViewPage page, int id) {
   return ReadControl(app.window, page, id, ValueKind::Text).text;
 }
 

@@ -21,9 +21,6 @@ struct UiSeams {
   bool (*saveFileDialog)(OPENFILENAMEW& request);
   // A message box; returns the button pressed (IDOK, ...).
   int (*messageBox)(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
-  // A modal dialog from a resource template; returns what it ended with
-  // (EndDialog's result, -1 when it could not be shown).
-  INT_PTR (*modalDialog)(HINSTANCE instance, int templateId, HWND owner, DLGPROC procedure, LPARAM param);
   // The colour dialog; true when the user chose a colour.
   bool (*chooseColor)(CHOOSECOLORW& request);
   // Starts playing a sound file asynchronously; false if it could not start.
@@ -36,7 +33,8 @@ struct UiSeams {
   // main window closes.
   void (*releaseCrypter)(CrypterLibrary& lib, EditorState& state);
   // A modal dialog from a template of the program's resources, run to its
-  // end; returns the value it ended with (DialogBoxParamW).
+  // end; returns the value it ended with (EndDialog's result, -1 when it could
+  // not be shown).
   INT_PTR (*modalDialog)(HWND owner, int templateId, DLGPROC procedure, LPARAM param);
 };
 

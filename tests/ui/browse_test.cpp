@@ -17,6 +17,7 @@
 #include "ui/commands.h"
 #include "ui/ids.h"
 #include "ui/view_binding.h"
+#include "views/edition_pages.h"
 #include "views/navigator.h"
 #include "views/player_view.h"
 #include "views/team_view.h"
@@ -437,7 +438,7 @@ TEST_F(Browsing, AFileWhoseTablesDoNotFitStillAdjustsThePagesToItsEdition) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Load(16, older);  // the pages as PES16 has them
-    ASSERT_FALSE(IsWindowEnabled(GetDlgItem(app.window.statsPage, l.pages.last_enabled_skill_id)));
+    ASSERT_FALSE(IsWindowEnabled(GetDlgItem(app.window.statsPage, kIdLastSkill)));
     std::vector<uint8_t> image = BuildDecryptedImage(edition, Sample(edition, teams));
     image[c.at] = static_cast<uint8_t>(c.count);
     image[c.at + 1] = static_cast<uint8_t>(c.count >> 8);
@@ -454,8 +455,8 @@ TEST_F(Browsing, AFileWhoseTablesDoNotFitStillAdjustsThePagesToItsEdition) {
                   L"File loading failed with code " + std::to_wstring(static_cast<int>(c.kind)) + L".", 0),
               0u)
         << TheScript().messages[0].text;
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(app.window.statsPage, l.pages.last_enabled_skill_id)));
-    EXPECT_EQ(TextOf(GetDlgItem(app.window.statsPage, kIdAttackingLabel)), l.pages.stat_labels[0]);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(app.window.statsPage, kIdLastSkill)));
+    EXPECT_EQ(TextOf(GetDlgItem(app.window.statsPage, kIdAttackingLabel)), RenamedAbilityLabel(*EditionPagesOf(edition), 0));
   }
 }
 

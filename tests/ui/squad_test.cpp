@@ -51,7 +51,7 @@ class SquadFiles : public EditorWindowTest {
  protected:
   void SetUp() override {
     EditorWindowTest::SetUp();
-    ASSERT_EQ(Win32Seams().bindCrypter(app), std::nullopt) << "run from the tests folder";
+    ASSERT_EQ(Win32Seams().bindCrypter(app.crypter, app.state), std::nullopt) << "run from the tests folder";
     folder = fs::temp_directory_path() / ("zem-squad-" + std::to_string(GetCurrentProcessId()));
     fs::remove_all(folder);
     fs::create_directories(folder);
