@@ -11,6 +11,7 @@
 #include "resources/resource.h"
 #include "ui/ids.h"
 #include "ui/page_adjustments.h"
+#include "ui/rule_check.h"
 #include "ui/view_binding.h"
 #include "ui/window_state.h"
 #include "views/player_view.h"
@@ -162,17 +163,25 @@ void TeamCommand(App& app, const wchar_t* noTeamMessage) {
   // The squad files give these their action.
 }
 
+// The rule check and the comparison read the records: the view is committed first.
 void CheckCurrentTeam(App& app) {
   if (!TeamSelected(app)) {
     Warn(app, L"Please select a team to check.", nullptr);
     return;
   }
-  CommitView(app);  // the rule check reads the records
+  CommitView(app);
+  ShowCurrentTeamCheck(app);
+}
+
+void CheckSelectedTeams(App& app) {
+  if (!FileIsOpen(app.state)) return;
+  CommitView(app);
+  RunTeamSelection(app);
 }
 
 void CommitForFileTool(App& app) {
   if (!FileIsOpen(app.state)) return;
-  CommitView(app);  // the team selection and the comparison read the records
+  CommitView(app);  // the comparison gives it its action
 }
 
 // Ctrl+Shift+H: the appearance controls that only some editions have.
@@ -278,7 +287,7 @@ void OnCommand(App& app, int id, int code) {
     case IDM_SAVE_SQUAD: TeamCommand(app, L"Please select a team to be saved."); return;
     case IDM_LOAD_SQUAD: TeamCommand(app, L"Please select a team to overwrite."); return;
     case IDM_CHECK_CURRENT_TEAM: CheckCurrentTeam(app); return;
-    case IDM_CHECK_SELECTED_TEAMS:
+    case IDM_CHECK_SELECTED_TEAMS: CheckSelectedTeams(app); return;
     case IDM_COMPARE_EDITS: CommitForFileTool(app); return;
     case kIdTeamCombo:
       if (code == CBN_SELCHANGE) TeamComboChanged(app);

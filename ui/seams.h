@@ -29,10 +29,13 @@ struct UiSeams {
   std::optional<std::string> (*bindCrypter)(App& app);
   // Unloads what bindCrypter loaded; called when the main window closes.
   void (*releaseCrypter)(App& app);
+  // Runs dialog template `templateId` modally with `proc`; returns the value
+  // the dialog ended with.
+  INT_PTR (*dialogBox)(HINSTANCE instance, int templateId, HWND owner, DLGPROC proc, LPARAM param);
 };
 
-// The seams of the real program: common dialogs, MessageBoxW, PlaySoundW and
-// the crypter binding of crypter_startup.cpp.
+// The seams of the real program: common dialogs, MessageBoxW, PlaySoundW, the
+// crypter binding of crypter_startup.cpp and DialogBoxParamW.
 UiSeams Win32Seams();
 
 }  // namespace zem

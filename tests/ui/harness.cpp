@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <map>
+
+#include "resources/resource.h"
 #include "ui/shell.h"
 
 namespace zem::test {
@@ -45,6 +48,92 @@ std::optional<std::string> ScriptedBind(App&) {
 }
 void ScriptedRelease(App&) { ++g_script.releases; }
 
+// Modal dialogs: the real DialogBoxParamW with the program's procedure behind
+// one that records the dialog and, once its loop runs, acts as the user.
+constexpr UINT kActAsUser = WM_APP + 0x5A;
+struct RunningDialog {
+  DLGPROC proc;
+  int templateId;
+  std::size_t record;  // index into g_script.dialogs
+};
+std::vector<RunningDialog> g_starting;  // dialogs asked for, not yet seen by their first message
+std::map<HWND, RunningDialog> g_running;
+int g_reportsOpen = 0;
+
+std::wstring ItemText(HWND list, int k) {
+  const auto n = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(k), 0);
+  std::wstring text(static_cast<std::size_t>(n > 0 ? n : 0) + 1, L'\0');
+  SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+  return text;
+}
+
+std::wstring LongTextOf(HWND w) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(w)) + 1, L'\0');
+  GetWindowTextW(w, text.data(), static_cast<int>(text.size()));
+  text.resize(text.size() - 1);
+  return text;
+}
+
+void Press(HWND dialog, int button) {
+  SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
+}
+
+void ActAsUser(HWND dialog, const RunningDialog& running) {
+  ShownDialog& shown = g_script.dialogs[running.record];
+  if (running.templateId == IDD_SELECT_TEAMS) {
+    HWND list = GetDlgItem(dialog, IDC_TEAM_LIST);
+    for (int k : g_script.teamsToSelect) SendMessageW(list, LB_SETSEL, TRUE, k);
+    Press(dialog, g_script.cancelSelection ? IDC_DIALOG_CANCEL : IDC_DIALOG_OK);
+  } else if (running.templateId == IDD_RESULT) {
+    shown.focusOnButton = GetFocus() == GetDlgItem(dialog, IDC_RESULT_BUTTON);
+    Press(dialog, IDC_RESULT_BUTTON);
+  }
+}
+
+INT_PTR CALLBACK ScriptedDialogProc(HWND dialog, UINT message, WPARAM wp, LPARAM lp) {
+  auto it = g_running.find(dialog);
+  if (it == g_running.end()) {
+    if (g_starting.empty()) return FALSE;
+    it = g_running.emplace(dialog, g_starting.back()).first;
+    g_starting.pop_back();
+  }
+  const RunningDialog running = it->second;
+  if (message == kActAsUser) {
+    ActAsUser(dialog, running);
+    return TRUE;
+  }
+  const INT_PTR handled = running.proc(dialog, message, wp, lp);
+  if (message == WM_INITDIALOG) {
+    ShownDialog& shown = g_script.dialogs[running.record];
+    shown.dialog = dialog;
+    shown.ownerVisible = IsWindowVisible(GetWindow(dialog, GW_OWNER)) != FALSE;
+    if (running.templateId == IDD_RESULT) {
+      shown.reportsOpen = ++g_reportsOpen;
+      shown.text = LongTextOf(GetDlgItem(dialog, IDC_RESULT_TEXT));
+      shown.caption = TextOf(GetDlgItem(dialog, IDC_RESULT_BUTTON));
+    }
+    if (running.templateId == IDD_SELECT_TEAMS) {
+      HWND list = GetDlgItem(dialog, IDC_TEAM_LIST);
+      const auto n = SendMessageW(list, LB_GETCOUNT, 0, 0);
+      for (int k = 0; k < n; ++k) shown.items.push_back(ItemText(list, k));
+    }
+    PostMessageW(dialog, kActAsUser, 0, 0);
+  }
+  if (message == WM_DESTROY && running.templateId == IDD_RESULT) --g_reportsOpen;
+  if (message == WM_NCDESTROY) g_running.erase(dialog);
+  return handled;
+}
+
+INT_PTR ScriptedDialogBox(HINSTANCE instance, int templateId, HWND owner, DLGPROC proc, LPARAM param) {
+  g_script.dialogs.push_back({templateId, nullptr, owner, false, 0, {}, {}, {}, false, 0});
+  const std::size_t record = g_script.dialogs.size() - 1;
+  g_starting.push_back({proc, templateId, record});
+  const INT_PTR result = DialogBoxParamW(instance, MAKEINTRESOURCEW(templateId), owner, ScriptedDialogProc, param);
+  g_script.dialogs[record].result = result;
+  return result;
+}
+
 void RecordShortcut(App&, UINT key) { g_script.shortcutKeys.push_back(key); }
 void RecordTrim(App&) { ++g_script.trims; }
 void RecordRandomize(App&) { ++g_script.randomizes; }
@@ -66,7 +155,8 @@ Script& TheScript() { return g_script; }
 void ResetScript() { g_script = Script{}; }
 
 UiSeams ScriptedSeams() {
-  return {ScriptedOpen, ScriptedSave, ScriptedMessageBox, ScriptedColour, ScriptedSound, ScriptedBind, ScriptedRelease};
+  return {ScriptedOpen,  ScriptedSave,  ScriptedMessageBox, ScriptedColour,
+          ScriptedSound, ScriptedBind, ScriptedRelease,    ScriptedDialogBox};
 }
 
 BehaviourActions RecordingActions() {
