@@ -2,7 +2,8 @@
 // and saves EDIT files through exactly the code the editor window uses.
 //
 // Exit status: 0 success; 1 a file could not be opened, read, decrypted,
-// decoded or written (stderr names the numeric failure code); 2 usage error.
+// decoded or written (stderr names the numeric failure code); 2 usage error;
+// `check` only: 3 a checked team has a finding.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "editfile/open_save.h"
 #include "editfile/sample_file.h"
 #include "model/editor_state.h"
+#include "rulecheck/team_check.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -33,6 +35,7 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
+constexpr int kFindings = 3;
 
 #ifdef _WIN32
 constexpr const char* kLibraryName = "libpesXcrypter.dll";
@@ -207,6 +210,82 @@ int Sample(const Common& c, const std::string& out, int players, int teams, uint
   return WriteOut(out, sealed.value);
 }
 
+// The report as text for a terminal or a file: UTF-8, LF line breaks.
+std::string ReportText(const std::u16string& report) {
+  std::string text = Utf8Of(report);
+  std::erase(text, '\r');
+  return text;
+}
+
+// Checks the chosen teams (all listed ones without --team) of every file, one
+// file open at a time. A file that cannot be opened is told and the others
+// are still checked; a --team index outside a file's teams stops the run.
+int Check(const Common& c, const std::vector<std::string>& files, const std::vector<int>& chosen, bool json) {
+  CrypterLibrary lib;
+  if (!Bind(c, lib)) {
+    const LoadError e{LoadErrorKind::CrypterFault, "the crypter library is not loaded"};
+    for (const std::string& file : files) {
+      if (!json) break;
+      std::cout << nlohmann::ordered_json{{"file", file}, {"error", e.code()}, {"message", e.detail}}.dump() << '\n';
+    }
+    return Report(e);
+  }
+  bool unopened = false, findings = false;
+  TeamCheck check;
+  for (const std::string& file : files) {
+    EditorState st;
+    st.crypter = &lib;
+    if (std::optional<LoadError> e = OpenEditFile(st, file, c.edition)) {
+      unopened = true;
+      const std::string message = std::string(DescribeLoadError(e->kind)) + (e->detail.empty() ? "" : ": " + e->detail);
+      std::fprintf(stderr, "zemedit: %s: failure code %d: %s\n", file.c_str(), e->code(), message.c_str());
+      if (json) {
+        std::cout << nlohmann::ordered_json{{"file", file}, {"error", e->code()}, {"message", message}}.dump() << '\n';
+      }
+      continue;
+    }
+    std::vector<int> teams = chosen;
+    if (teams.empty()) {
+      for (int t = 0; t < TeamCount(st); ++t) {
+        if (st.teams[static_cast<std::size_t>(t)].listed) teams.push_back(t);
+      }
+    }
+    for (int t : teams) {
+      if (t < 0 || t >= TeamCount(st)) {
+        std::fprintf(stderr, "zemedit: --team %d: %s holds teams 0 to %d\n", t, file.c_str(), TeamCount(st) - 1);
+        return kUsage;
+      }
+    }
+    const PlayerLookup lookup(st.players);
+    nlohmann::ordered_json out;
+    if (json) {
+      out["file"] = file;
+      out["edition"] = c.edition;
+      out["teams"] = nlohmann::ordered_json::array();
+    } else {
+      std::cout << file << '\n';
+    }
+    int errors = 0;
+    for (int t : teams) {
+      CheckTeam(c.edition, st.players, st.teams, t, check, &lookup);
+      errors += check.errors;
+      if (json) {
+        out["teams"].push_back(TeamCheckToJson(t, st.teams[static_cast<std::size_t>(t)], st.players, check));
+      } else {
+        std::cout << ReportText(check.report) << '\n';
+      }
+    }
+    if (json) {
+      out["errors"] = errors;
+      std::cout << out.dump() << '\n';
+    }
+    findings = findings || errors > 0;
+  }
+  std::cout.flush();
+  if (!std::cout.good()) return kFailed;
+  return unopened ? kFailed : findings ? kFindings : kOk;
+}
+
 int Main(int argc, char** argv) {
   CLI::App app{"zemedit: open, inspect, convert and save PES16-PES21 EDIT files"};
   app.require_subcommand(1);
@@ -251,6 +330,17 @@ int Main(int argc, char** argv) {
   sample->add_option("--teams", teams, "number of teams")->check(CLI::NonNegativeNumber);
   sample->add_option("--seed", seed, "seed of the random choices");
 
+  std::vector<std::string> files;
+  std::vector<int> chosen;
+  bool json = false;
+  CLI::App* check = app.add_subcommand("check", "check teams against the league's squad rules");
+  add_common(check);
+  check->add_option("FILE", files, "EDIT files")->required();
+  check->add_option("--team", chosen, "index of a team to check (0-based, file order); may be repeated")
+      ->allow_extra_args(false)
+      ->check(CLI::NonNegativeNumber);
+  check->add_flag("--json", json, "one JSON object per file per line");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -263,6 +353,7 @@ int Main(int argc, char** argv) {
   if (*encrypt) return Encrypt(common, in, out);
   if (*resave) return Resave(common, file, out, all);
   if (*sample) return Sample(common, out, players, teams, seed);
+  if (*check) return Check(common, files, chosen, json);
   return kUsage;
 }
 
