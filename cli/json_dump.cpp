@@ -116,7 +116,7 @@ nlohmann::ordered_json TeamCheckToJson(int index, const TeamRecord& team, std::s
   j["name"] = Utf8(team.name);
   j["errors"] = check.errors;
   j["caption"] = Utf8Of(CheckCaption(check));
-  j["report"] = Utf8Of(check.report);
+  j["report"] = Utf8Of(check.Report());
   j["players"] = nlohmann::ordered_json::array();
   for (const CheckedPlayer& c : check.players) {
     const PlayerRecord& p = players[static_cast<std::size_t>(c.player)];

@@ -211,7 +211,7 @@ int Sample(const Common& c, const std::string& out, int players, int teams, uint
 }
 
 // The report as text for a terminal or a file: UTF-8, LF line breaks.
-std::string ReportText(const std::u16string& report) {
+std::string ReportText(std::u16string_view report) {
   std::string text = Utf8Of(report);
   std::erase(text, '\r');
   return text;
@@ -272,7 +272,7 @@ int Check(const Common& c, const std::vector<std::string>& files, const std::vec
       if (json) {
         out["teams"].push_back(TeamCheckToJson(t, st.teams[static_cast<std::size_t>(t)], st.players, check));
       } else {
-        std::cout << ReportText(check.report) << '\n';
+        std::cout << ReportText(check.Report()) << '\n';
       }
     }
     if (json) {

@@ -88,21 +88,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int team = 0; team < static_cast<int>(team_count); ++team) {
     const zem::TeamCheck c = zem::CheckTeam(edition, players, teams, team);
     Check(c.errors == static_cast<int>(c.findings.size()));
-    Check(c.errors == static_cast<int>(std::count(c.report.begin(), c.report.end(), u';')));
+    Check(c.errors == static_cast<int>(std::count(c.Report().begin(), c.Report().end(), u';')));
     for (const zem::ReportSpan& s : c.findings) {
-      Check(s.begin + s.length <= c.report.size());
-      Check(s.length >= 2 && c.report.compare(s.begin + s.length - 2, 2, u"; ") == 0);
+      Check(s.begin + s.length <= c.Report().size());
+      Check(s.length >= 2 && c.Report().compare(s.begin + s.length - 2, 2, u"; ") == 0);
     }
     const std::string count = std::to_string(c.errors);
     const std::u16string tail = u"\r\nErrors: " + std::u16string(count.begin(), count.end()) + u"\r\n";
-    Check(c.report.size() >= tail.size() && c.report.compare(c.report.size() - tail.size(), tail.size(), tail) == 0);
+    Check(c.Report().size() >= tail.size() && c.Report().compare(c.Report().size() - tail.size(), tail.size(), tail) == 0);
     Check(c.players.size() <= static_cast<size_t>(zem::kSquadSlots));
     for (const zem::CheckedPlayer& p : c.players) {
       Check(p.player >= 0 && static_cast<uint32_t>(p.player) < player_count);
       Check(players[static_cast<size_t>(p.player)].player_id == teams[static_cast<size_t>(team)].player_ids[p.slot]);
     }
     zem::CheckTeam(edition, players, teams, team, with_lookup, &lookup);
-    Check(with_lookup.report == c.report && with_lookup.errors == c.errors);
+    Check(with_lookup.Report() == c.Report() && with_lookup.errors == c.errors);
   }
   Check(players.empty() ||
         std::memcmp(players.data(), players_before.data(), players.size() * sizeof(zem::PlayerRecord)) == 0);

@@ -1,9 +1,13 @@
 #include "rulecheck/team_check.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstring>
+#include <iterator>
 
 #include "codecs/player_tables.h"
+#include "editfile/edition_layout.h"
 #include "model/skills.h"
 
 namespace zem {
@@ -66,8 +70,9 @@ Tier TierOf(const PlayerRecord& p) {
 // base value and `allowed[tier]`; an "at most" rule allows up to `allowed[tier]`.
 inline constexpr int kExempt = -1;  // the tier is not checked
 inline constexpr int kBaseOnly = 0;
+
 struct StatRule {
-  const char16_t* label;
+  std::u16string_view label;
   PlayerField field;
   bool at_most;
   int allowed[kTierCount];
@@ -100,6 +105,19 @@ constexpr StatRule kStatRules[] = {
     {u"Aggression is ", F::aggression, false, {kBaseOnly, 77, 77}},
 };
 constexpr int kStatRuleCount = static_cast<int>(std::size(kStatRules));
+constexpr bool AllStatsAreBytes() {
+  for (const StatRule& r : kStatRules) {
+    if (SlotOf(r.field).size != 1) return false;
+  }
+  return true;
+}
+static_assert(AllStatsAreBytes(), "StatOf reads one byte");
+
+uint8_t StatOf(const PlayerRecord& p, PlayerField f) {
+  uint8_t v;
+  std::memcpy(&v, reinterpret_cast<const unsigned char*>(&p) + SlotOf(f).offset, 1);
+  return v;
+}
 
 // A stat rule applies where the edition's player entry holds the stat: PES16
 // has no physical contact, tight possession and aggression come with PES20.
@@ -108,7 +126,7 @@ struct EditionRules {
   bool stat_held[kStatRuleCount];
 };
 
-EditionRules RulesOf(int edition) {
+EditionRules RulesFromLayout(int edition) {
   EditionRules r{};
   r.skill_count = std::min(SkillCountOf(edition), kSkillCount);
   const std::span<const PackedField> fields = PlayerLayoutOf(edition).fields;
@@ -119,49 +137,81 @@ EditionRules RulesOf(int edition) {
   return r;
 }
 
+// Looked up once per edition; an unknown edition holds no skills and no stats.
+const EditionRules& RulesOf(int edition) {
+  constexpr std::size_t kKnown = kLastEdition - kFirstEdition + 1;
+  static const auto kRules = [] {
+    std::array<EditionRules, kKnown + 1> rules{};
+    for (std::size_t e = 0; e < kKnown; ++e) rules[e] = RulesFromLayout(kFirstEdition + static_cast<int>(e));
+    rules[kKnown] = RulesFromLayout(0);
+    return rules;
+  }();
+  const bool known = edition >= kFirstEdition && edition <= kLastEdition;
+  return kRules[known ? static_cast<std::size_t>(edition - kFirstEdition) : kKnown];
+}
+
 // --- Writing the report -------------------------------------------------------
 
+// Writes into the check's report buffer without a check of room per piece:
+// Reserve() makes room for the longest text that may follow (a player's
+// lines, the team's lines) before it is written.
 class ReportWriter {
  public:
   explicit ReportWriter(TeamCheck& out) : out_(out) {}
 
-  ReportWriter& operator<<(std::u16string_view text) {
-    out_.report.append(text);
-    return *this;
+  void Reserve(std::size_t units) {
+    std::vector<char16_t>& b = out_.report_buffer;
+    if (b.size() - out_.report_length >= units) return;
+    b.resize(std::max(b.size() * 2, out_.report_length + units));
+  }
+  std::size_t Length() const { return out_.report_length; }
+  void Cut(std::size_t length) { out_.report_length = length; }
+
+  ReportWriter& operator<<(std::u16string_view text) { return Put(text.data(), text.size()); }
+  template <std::size_t N>
+  ReportWriter& operator<<(const char16_t (&literal)[N]) {
+    return Put(literal, N - 1);
   }
   ReportWriter& operator<<(int n) {
-    char16_t digits[12];
-    int k = 0;
-    const bool negative = n < 0;
-    unsigned v = negative ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
-    do {
-      digits[k++] = static_cast<char16_t>(u'0' + v % 10);
-      v /= 10;
-    } while (v);
-    if (negative) out_.report.push_back(u'-');
-    while (k) out_.report.push_back(digits[--k]);
+    unsigned v = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+    int digits = 1;
+    for (unsigned rest = v / 10; rest; rest /= 10) ++digits;
+    char16_t* at = out_.report_buffer.data() + out_.report_length;
+    if (n < 0) *at++ = u'-';
+    out_.report_length = static_cast<std::size_t>(at - out_.report_buffer.data()) + static_cast<std::size_t>(digits);
+    for (char16_t* d = at + digits; d != at; v /= 10) *--d = static_cast<char16_t>(u'0' + v % 10);
     return *this;
   }
   // Text up to its terminator, never past the array.
   template <std::size_t N>
   ReportWriter& Name(const char16_t (&text)[N]) {
     const char16_t* end = std::find(text, text + N, u'\0');
-    out_.report.append(text, static_cast<std::size_t>(end - text));
-    return *this;
+    return Put(text, static_cast<std::size_t>(end - text));
   }
 
   // One finding: its text is written, recorded and counted.
   template <class... Parts>
   void Finding(const Parts&... parts) {
-    const auto begin = static_cast<uint32_t>(out_.report.size());
+    const auto begin = static_cast<uint32_t>(out_.report_length);
     (*this << ... << parts);
-    out_.findings.push_back({begin, static_cast<uint32_t>(out_.report.size()) - begin});
+    out_.findings.push_back({begin, static_cast<uint32_t>(out_.report_length) - begin});
     ++out_.errors;
   }
 
  private:
+  ReportWriter& Put(const char16_t* text, std::size_t n) {
+    std::copy_n(text, n, out_.report_buffer.data() + out_.report_length);
+    out_.report_length += n;
+    return *this;
+  }
+
   TeamCheck& out_;
 };
+
+// Room reserved before a player's lines (his name and at most 40 findings of
+// at most 120 units) and before the team's own lines.
+inline constexpr std::size_t kPlayerLinesRoom = 8192;
+inline constexpr std::size_t kTeamLinesRoom = 1024;
 
 constexpr std::u16string_view kLineEnd = u"\r\n";
 
@@ -184,10 +234,15 @@ struct Cards {
 
 Cards CountCards(const PlayerRecord& p, const TeamRecord& team, const EditionRules& rules, const CardRule& rule) {
   Cards c;
+  static constexpr auto kStarred = [] {
+    std::array<bool, kSkillCount> starred{};
+    for (int k = 0; k < kSkillCount; ++k) starred[static_cast<std::size_t>(k)] = IsStarredSkill(k);
+    return starred;
+  }();
   for (int k = 0; k < rules.skill_count; ++k) {
-    if (!p.skills[k]) continue;
-    ++c.skills;
-    if (IsStarredSkill(k)) ++c.starred;
+    const bool set = p.skills[k] != 0;
+    c.skills += set;
+    c.starred += set && kStarred[static_cast<std::size_t>(k)];
   }
   for (uint8_t style : p.com_styles) c.com += style != 0;
   c.total = c.skills + c.com;
@@ -239,7 +294,7 @@ void CheckPlayer(const PlayerRecord& p, const TeamRecord& team, const EditionRul
     if (weak_use) w.Finding(u"Weak foot usage is not 4; ");
     if (weak_acc) w.Finding(u"Weak foot accuracy is not 4; ");
     if (count > rule.quota) {
-      w.Finding((tier == kSilver ? u"Too many Silver medals; " : u"Too many Gold medals; "));
+      w.Finding(tier == kSilver ? std::u16string_view(u"Too many Silver medals; ") : u"Too many Gold medals; ");
     }
   }
   if (p.form + 1 != rule.form_shown) {
@@ -267,7 +322,7 @@ void CheckPlayer(const PlayerRecord& p, const TeamRecord& team, const EditionRul
     const StatRule& s = kStatRules[i];
     const int allowed = s.allowed[tier];
     if (!rules.stat_held[i] || allowed == kExempt) continue;
-    const int value = static_cast<int>(GetField(p, s.field));
+    const int value = StatOf(p, s.field);
     if (s.at_most) {
       if (value > allowed) w.Finding(s.label, value, u", should be ", allowed, u" or less; ");
     } else if (value != rule.base && value != allowed) {
@@ -325,15 +380,16 @@ std::u16string_view CheckCaption(const TeamCheck& check) {
 
 void CheckTeam(int edition, std::span<const PlayerRecord> players, std::span<const TeamRecord> teams, int team,
                TeamCheck& out, const PlayerLookup* lookup) {
-  out.report.clear();
+  out.report_length = 0;
   out.errors = 0;
   out.players.clear();
   out.findings.clear();
   const TeamRecord& t = teams[static_cast<std::size_t>(team)];
-  const EditionRules rules = RulesOf(edition);
+  const EditionRules& rules = RulesOf(edition);
   ReportWriter w(out);
   Counters counters;
 
+  w.Reserve(kTeamLinesRoom);
   w << u"Team: ";
   w.Name(t.name) << kLineEnd;
   const int slots = SquadSlotsToWalk(t);
@@ -346,14 +402,15 @@ void CheckTeam(int edition, std::span<const PlayerRecord> players, std::span<con
     checked.slot = slot;
     checked.player = static_cast<int32_t>(p - players.data());
     checked.first_finding = static_cast<uint32_t>(out.findings.size());
+    w.Reserve(kPlayerLinesRoom);
     w << u"\u2022 Checking ";
     w.Name(p->name) << kLineEnd;
-    const std::size_t tab = out.report.size();
+    const std::size_t tab = w.Length();
     w << u"\t";
     CheckPlayer(*p, t, rules, counters, w);
     checked.finding_count = static_cast<uint32_t>(out.findings.size()) - checked.first_finding;
     if (checked.finding_count == 0) {
-      out.report.resize(tab);
+      w.Cut(tab);
     } else {
       w << kLineEnd;
     }
@@ -361,12 +418,13 @@ void CheckTeam(int edition, std::span<const PlayerRecord> players, std::span<con
   }
 
   out.first_team_finding = static_cast<uint32_t>(out.findings.size());
+  w.Reserve(kTeamLinesRoom);
   w << u"Checking heights..." << kLineEnd;
   if (counters.height_ok != kSquadSize) {
     w.Finding(u"Has ", kSquadSize - counters.height_ok, u" incorect height players (185cm for outfield, 189cm for GK); ");
     w << kLineEnd;
   }
-  constexpr const char16_t* kQuotaLabels[kTierCount] = {u"Number of Regular players is ",
+  constexpr std::u16string_view kQuotaLabels[kTierCount] = {u"Number of Regular players is ",
                                                         u"Number of Silver medals is ", u"Number of Gold medals is "};
   bool quota_finding = false;
   for (int tier = 0; tier < kTierCount; ++tier) {

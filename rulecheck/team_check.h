@@ -45,15 +45,19 @@ struct CheckedPlayer {
 };
 
 struct TeamCheck {
-  std::u16string report;  // UTF-16, CRLF line breaks
-  int errors = 0;         // every finding, players' and team-wide
+  // The report, UTF-16 with CRLF line breaks: the first report_length units
+  // of the buffer (the rest is room kept for the next check).
+  std::vector<char16_t> report_buffer;
+  std::size_t report_length = 0;
+  int errors = 0;  // every finding, players' and team-wide
   std::vector<CheckedPlayer> players;  // in slot order
   // Every finding's text in the report: each checked player's in turn, then
   // the team-wide ones from first_team_finding on.
   std::vector<ReportSpan> findings;
   uint32_t first_team_finding = 0;
 
-  std::u16string_view Text(const ReportSpan& s) const { return std::u16string_view(report).substr(s.begin, s.length); }
+  std::u16string_view Report() const { return std::u16string_view(report_buffer.data(), report_length); }
+  std::u16string_view Text(const ReportSpan& s) const { return Report().substr(s.begin, s.length); }
   std::span<const ReportSpan> FindingsOf(const CheckedPlayer& p) const {
     return std::span<const ReportSpan>(findings).subspan(p.first_finding, p.finding_count);
   }

@@ -39,7 +39,7 @@ void CheckChosenTeams(HWND dialog, const App& app) {
 
 void CheckTeamInto(const App& app, HWND resultDialog, int team) {
   const TeamCheck check = CheckTeam(app.state.edition, app.state.players, app.state.teams, team);
-  SetDlgItemTextW(resultDialog, IDC_RESULT_TEXT, Wide(check.report.c_str()));
+  SetDlgItemTextW(resultDialog, IDC_RESULT_TEXT, Wide(std::u16string(check.Report()).c_str()));
   SetDlgItemTextW(resultDialog, IDC_RESULT_BUTTON, Wide(std::u16string(CheckCaption(check)).c_str()));
 }
 

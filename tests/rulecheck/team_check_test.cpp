@@ -15,74 +15,20 @@
 #include "editfile/edition_layout.h"
 #include "editfile/sample_file.h"
 #include "model/skills.h"
+#include "tests/rulecheck/legal_squad.h"
 #include "views/view_text.h"
 
 namespace zem {
 namespace {
 
 using F = PlayerField;
-
-enum class Tier { Regular, Silver, Gold };
-
-// The stat values of the tier presets ("Make Gold Medal", "Make Silver Medal",
-// "Make Regular"): each meets every stat rule of its tier.
-struct PresetRow {
-  PlayerField field;
-  uint8_t gold, silver, regular;
-};
-constexpr PresetRow kPresets[] = {
-    {F::atk, 99, 98, 94},      {F::ball_ctrl, 99, 93, 85}, {F::drib, 99, 93, 85},
-    {F::lowpass, 99, 93, 85},  {F::loftpass, 99, 93, 85},  {F::finish, 99, 98, 97},
-    {F::place_kick, 99, 93, 77}, {F::swerve, 99, 98, 97},  {F::header, 99, 93, 82},
-    {F::def, 95, 88, 73},      {F::ball_win, 99, 88, 66},  {F::kick_pwr, 99, 93, 85},
-    {F::speed, 99, 95, 80},    {F::exp_pwr, 99, 93, 72},   {F::body_ctrl, 99, 88, 86},
-    {F::phys_cont, 99, 93, 73}, {F::jump, 99, 93, 77},     {F::stamina, 99, 93, 72},
-    {F::gk, 99, 93, 77},       {F::catching, 99, 93, 72},  {F::clearing, 99, 93, 77},
-    {F::reflex, 99, 93, 77},   {F::cover, 99, 93, 77},     {F::tight_possession, 99, 93, 77},
-    {F::aggression, 99, 93, 77},
-};
-
-// Six plain (not starred) skills within every edition's range, and the Regular
-// goalkeeper's one.
-constexpr int kPlainSkills[] = {6, 7, 8, 11, 12, 13};
-constexpr int kGoalkeeperSkill = 20;
-
-void MakeTier(PlayerRecord& p, Tier tier) {
-  for (const PresetRow& r : kPresets) {
-    SetField(p, r.field, tier == Tier::Gold ? r.gold : tier == Tier::Silver ? r.silver : r.regular);
-  }
-  p.form = tier == Tier::Regular ? 3 : 7;  // shown 4 and 8
-  p.height = 181;
-  p.injury_resist = 0;  // shown 1
-  p.weak_foot_use = 3;  // shown 4
-  p.weak_foot_acc = 3;
-}
-
-// Registers the player at reg_pos `code` with an A there and no other rating.
-void Register(PlayerRecord& p, uint8_t code) {
-  std::memset(p.positions, 0, sizeof p.positions);
-  p.reg_pos = code;
-  p.positions[kRegisteredPositions[code]] = 2;
-}
-
-void SetSkills(PlayerRecord& p, std::initializer_list<int> skills) {
-  std::memset(p.skills, 0, sizeof p.skills);
-  for (int k : skills) p.skills[k] = 1;
-}
+using namespace test;
 
 PlayerRecord LegalPlayer(uint32_t id, Tier tier, uint8_t code) {
   PlayerRecord p = NewPlayer();
   p.player_id = id;
   StoreText(u"Player " + std::u16string(1, char16_t(u'A' + (id - 100) % 26)) + u"\u00e9", p.name);
-  MakeTier(p, tier);
-  p.age = 25;
-  p.weight = 75;
-  Register(p, code);
-  if (code == kRegisteredGoalkeeper) {
-    SetSkills(p, {kGoalkeeperSkill});
-  } else {
-    for (int k : kPlainSkills) p.skills[k] = 1;
-  }
+  MakeLegal(p, tier, code);
   return p;
 }
 
@@ -98,10 +44,8 @@ struct Squad {
     TeamRecord t = NewTeam();
     t.team_id = 7;
     StoreText(u"Legal FC", t.name);
-    for (int slot = 0; slot < 23; ++slot) {
-      const Tier tier = slot < 18 ? Tier::Regular : slot < 21 ? Tier::Silver : Tier::Gold;
-      const uint8_t code = slot == 0 ? kRegisteredGoalkeeper : static_cast<uint8_t>(1 + (slot - 1) % 12);
-      players.push_back(LegalPlayer(static_cast<uint32_t>(100 + slot), tier, code));
+    for (int slot = 0; slot < kLegalSquadSize; ++slot) {
+      players.push_back(LegalPlayer(static_cast<uint32_t>(100 + slot), TierOfSlot(slot), CodeOfSlot(slot)));
       t.player_ids[slot] = 100 + static_cast<uint32_t>(slot);
     }
     t.player_count = 23;
@@ -145,7 +89,7 @@ std::string Show(const std::vector<std::u16string>& v) {
 // finding is its own text of the report, and the caption follows the count.
 void ExpectConsistent(const TeamCheck& c) {
   EXPECT_EQ(static_cast<std::size_t>(c.errors), c.findings.size());
-  for (const ReportSpan& s : c.findings) EXPECT_LE(s.begin + s.length, c.report.size());
+  for (const ReportSpan& s : c.findings) EXPECT_LE(s.begin + s.length, c.Report().size());
   EXPECT_EQ(CheckCaption(c), c.errors > 0 ? u"PRESS ALL THE BUTTONS" : u"Engineer Gaming!");
 }
 
@@ -153,7 +97,7 @@ TEST(TeamCheck, ALegalSquadPassesInEveryEdition) {
   const Squad squad;
   for (int edition = kFirstEdition; edition <= kLastEdition; ++edition) {
     const TeamCheck c = squad.Check(edition);
-    EXPECT_EQ(c.errors, 0) << edition << "\n" << Narrow(c.report);
+    EXPECT_EQ(c.errors, 0) << edition << "\n" << Narrow(c.Report());
     EXPECT_EQ(CheckCaption(c), u"Engineer Gaming!");
     EXPECT_EQ(c.players.size(), 23u);
     ExpectConsistent(c);
@@ -161,14 +105,14 @@ TEST(TeamCheck, ALegalSquadPassesInEveryEdition) {
   std::u16string want = u"Team: Legal FC\r\n";
   for (const PlayerRecord& p : squad.players) want += u"\u2022 Checking " + std::u16string(p.name) + u"\r\n";
   want += u"Checking heights...\r\n\r\nErrors: 0\r\n";
-  EXPECT_EQ(squad.Check().report, want);
+  EXPECT_EQ(squad.Check().Report(), want);
 }
 
 TEST(TeamCheck, AnEmptySquadReportsTheFourTeamFindings) {
   Squad squad;
   squad.team().player_count = 0;
   const TeamCheck c = squad.Check();
-  EXPECT_EQ(c.report,
+  EXPECT_EQ(c.Report(),
             u"Team: Legal FC\r\n"
             u"Checking heights...\r\n"
             u"Has 23 incorect height players (185cm for outfield, 189cm for GK); \r\n"
@@ -189,15 +133,15 @@ TEST(TeamCheck, TheReportPutsAPlayersFindingsOnOneTabbedLineAfterHisName) {
   const TeamCheck c = squad.Check();
   const std::u16string name(squad.at(1).name);
   const std::u16string line = u"\u2022 Checking " + name + u"\r\n\tIllegal height (182 cm); Age out of range (15,50); \r\n";
-  EXPECT_NE(c.report.find(line), std::u16string::npos) << Narrow(c.report);
+  EXPECT_NE(c.Report().find(line), std::u16string::npos) << Narrow(c.Report());
   // Only the height finding, no quota line.
-  EXPECT_NE(c.report.find(u"Checking heights...\r\nHas 1 incorect height players (185cm for outfield, 189cm for "
+  EXPECT_NE(c.Report().find(u"Checking heights...\r\nHas 1 incorect height players (185cm for outfield, 189cm for "
                           u"GK); \r\n\r\nErrors: 3\r\n"),
             std::u16string::npos)
-      << Narrow(c.report);
+      << Narrow(c.Report());
   // A player without findings has no tab line.
   const std::u16string next = u"\u2022 Checking " + std::u16string(squad.at(2).name) + u"\r\n\u2022 Checking ";
-  EXPECT_NE(c.report.find(next), std::u16string::npos);
+  EXPECT_NE(c.Report().find(next), std::u16string::npos);
 }
 
 // Each case breaks one rule of the legal squad (or as few as the rule allows)
@@ -312,7 +256,7 @@ TEST(TeamCheck, EachRuleBrokenAloneGivesItsText) {
     // No one else has a finding.
     int others = 0;
     for (const CheckedPlayer& p : c.players) others += p.slot == rc.slot ? 0 : static_cast<int>(p.finding_count);
-    EXPECT_EQ(others, 0) << Narrow(c.report);
+    EXPECT_EQ(others, 0) << Narrow(c.Report());
     EXPECT_EQ(c.errors, static_cast<int>(rc.player.size() + rc.team.size()));
     ExpectConsistent(c);
   }
@@ -597,7 +541,7 @@ TEST(TeamCheck, SlotsNamingNoPlayerArePassedOver) {
             (std::vector<std::u16string>{u"Has 2 incorect height players (185cm for outfield, 189cm for GK); ",
                                          u"Number of Regular players is 17, should be 18; ",
                                          u"Number of Silver medals is 2, should be 3; "}));
-  EXPECT_EQ(c.report.find(u"Checking " + std::u16string(squad.at(2).name)), std::u16string::npos);
+  EXPECT_EQ(c.Report().find(u"Checking " + std::u16string(squad.at(2).name)), std::u16string::npos);
   // A player record with id 0 is no squad member.
   squad.at(2).player_id = 0;
   EXPECT_EQ(squad.Check().players.size(), 21u);
@@ -621,7 +565,7 @@ TEST(TeamCheck, TheCaptainSlotNamesTheCaptainByItsId) {
   PlayerRecord& p = squad.at(kCaptainSlot);
   SetSkills(p, {6, 7, 8, 11, 12, 13, 14, 15, 17, kCaptaincySkill});
   p.com_styles[0] = 1;
-  EXPECT_EQ(squad.Check().errors, 0) << Narrow(squad.Check().report);
+  EXPECT_EQ(squad.Check().errors, 0) << Narrow(squad.Check().Report());
   squad.team().captain = 6;
   EXPECT_EQ(FindingsAt(squad.Check(), kCaptainSlot), std::vector<std::u16string>{u"Has 11 cards, only allowed 10; "});
   squad.team().player_ids[6] = p.player_id;  // the captain slot names him again
@@ -652,7 +596,7 @@ TEST(TeamCheck, NeverChangesARecordAndTheLookupFindsWhatTheWalkFinds) {
     for (int team = 0; team < static_cast<int>(db.teams.size()); ++team) {
       const TeamCheck walked = CheckTeam(edition, db.players, db.teams, team);
       CheckTeam(edition, db.players, db.teams, team, reused, &lookup);
-      EXPECT_EQ(walked.report, reused.report) << edition << " " << team;
+      EXPECT_EQ(walked.Report(), reused.Report()) << edition << " " << team;
       EXPECT_EQ(walked.errors, reused.errors);
       EXPECT_GT(walked.errors, 0);
       ExpectConsistent(walked);

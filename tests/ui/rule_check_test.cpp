@@ -78,7 +78,7 @@ class RuleCheckWindow : public EditorWindowTest {
   }
   // The report the core writes for the team from the records as they are now.
   std::wstring ReportOf(int team) const {
-    return Wide(CheckTeam(app.state.edition, app.state.players, app.state.teams, team).report);
+    return Wide(CheckTeam(app.state.edition, app.state.players, app.state.teams, team).Report());
   }
   std::wstring CaptionOf(int team) const {
     return Wide(CheckCaption(CheckTeam(app.state.edition, app.state.players, app.state.teams, team)));
