@@ -350,19 +350,75 @@ TEST(TeamCheck, EachStatRuleByTierAndEdition) {
 TEST(TeamCheck, StatFindingsFollowTheTableOrderAfterTheCardFindings) {
   Squad squad;
   PlayerRecord& p = squad.at(4);
-  p.aggression = 40;
-  p.drib = 40;
-  p.def = 80;
-  p.speed = 40;
+  for (const PresetRow& r : kPresets) SetField(p, r.field, 40);
+  p.atk = 95;
+  p.def = 74;
   SetSkills(p, {6});
   const TeamCheck c = squad.Check(21);
   EXPECT_EQ(FindingsAt(c, 4), (std::vector<std::u16string>{
                                   u"Has 1 cards, needs 6 at minimum (Com Styles count towards this) ; ",
                                   u"Dribbling is 40, should be 77; ",
+                                  u"Goalkeeping is 40, should be 77; ",
+                                  u"Finishing is 40, should be 77; ",
+                                  u"Low Pass is 40, should be 77; ",
+                                  u"Lofted Pass is 40, should be 77; ",
+                                  u"Header is 40, should be 77; ",
+                                  u"Swerve is 40, should be 77; ",
+                                  u"Catching is 40, should be 77; ",
+                                  u"Clearing is 40, should be 77; ",
+                                  u"Reflexes is 40, should be 77; ",
+                                  u"Body Control is 40, should be 77; ",
+                                  u"Physical Contact is 40, should be 77; ",
+                                  u"Kicking Power is 40, should be 77; ",
+                                  u"Explosive Power is 40, should be 77; ",
+                                  u"Ball Control is 40, should be 77; ",
+                                  u"Ball winning is 40, should be 77; ",
+                                  u"Jump is 40, should be 77; ",
+                                  u"Coverage is 40, should be 77; ",
+                                  u"Place Kicking is 40, should be 77; ",
+                                  u"Stamina is 40, should be 77; ",
                                   u"Speed is 40, should be 77; ",
-                                  u"Defensive Prowess is 80, should be 73 or less; ",
+                                  u"Attacking Prowess is 95, should be 94 or less; ",
+                                  u"Defensive Prowess is 74, should be 73 or less; ",
+                                  u"Tight Possession is 40, should be 77; ",
                                   u"Aggression is 40, should be 77; ",
-                              }));
+                              }))
+      << Show(FindingsAt(c, 4));
+}
+
+// Every finding of one player in the order of the rules: position, height,
+// age, weight, the tier's own (weak foot, form, cards), skill cards, stats.
+TEST(TeamCheck, PlayerFindingsFollowTheRuleOrder) {
+  Squad squad;
+  PlayerRecord& p = squad.at(19);  // a Silver medal
+  p.positions[kRegisteredPositions[p.reg_pos]] = 1;
+  p.positions[kPosGK] = 2;
+  p.height = 170;
+  p.age = 60;
+  p.weight = 20;
+  p.weak_foot_use = 0;
+  p.weak_foot_acc = 0;
+  p.form = 0;
+  p.injury_resist = 2;
+  SetSkills(p, {6, 7, 8, 11, 12, 13, 14, 15, 17, 18, 19});
+  p.speed = 40;
+  const TeamCheck c = squad.Check(21);
+  EXPECT_EQ(FindingsAt(c, 19), (std::vector<std::u16string>{
+                                   u"Doesn't have A in registered position; ",
+                                   u"Has GK as second A position; ",
+                                   u"Illegal height (170 cm); ",
+                                   u"Age out of range (15,50); ",
+                                   u"Weight out of range (41,89); ",
+                                   u"Weak foot usage is not 4; ",
+                                   u"Weak foot accuracy is not 4; ",
+                                   u"Form is 1, should be 8; ",
+                                   u"Has 11 cards, only allowed 8; ",
+                                   u"Injury resist is 3, should be 1; ",
+                                   u"Has 11 skill cards, PES limit is 10, please swap to COM cards or trade for "
+                                   u"additional A positions; ",
+                                   u"Speed is 40, should be 93; ",
+                               }))
+      << Show(FindingsAt(c, 19));
 }
 
 // The card limit L, seen in "Has T cards, only allowed L; " with ten skill
