@@ -101,6 +101,26 @@ if command -v python3 >/dev/null; then
   python3 -c 'import json,sys; d=json.loads(open(sys.argv[1]).read()); assert [t["index"] for t in d["teams"]] == [2, 0]' out.txt \
     || fail "check --team: not the teams asked for"
 fi
+# A team whose first squad slot is empty is not listed: checked only when --team names it.
+expect 0 "info for an unlisted team" -- "$zemedit" info --edition 19 s19
+squads=$(awk '$1 == "squads" {print $2 + $3 + 4}' out.txt)   # slot 0 of the second squad entry
+cp s19.dec unlisted.dec
+printf '\0\0\0\0' | dd of=unlisted.dec bs=1 seek="$squads" conv=notrunc status=none
+expect 0 "encrypt an unlisted team" -- "$zemedit" encrypt --edition 19 unlisted.dec unlisted
+expect 3 "check skips the unlisted team" -- "$zemedit" check --edition 19 unlisted --json
+mv out.txt unlisted.json
+expect 3 "check --team names the unlisted team" -- "$zemedit" check --edition 19 unlisted --json --team 1
+mv out.txt unlisted1.json
+expect 0 "dump of an unlisted team" -- "$zemedit" dump --edition 19 unlisted
+if command -v python3 >/dev/null; then
+  python3 - unlisted.json unlisted1.json out.txt <<'PY' || fail "check of a file with an unlisted team"
+import json, sys
+every, one, dump = (json.load(open(p, encoding="utf-8")) for p in sys.argv[1:4])
+assert not dump["teams"][1]["listed"] and all(t["listed"] for i, t in enumerate(dump["teams"]) if i != 1)
+assert [t["index"] for t in every["teams"]] == [i for i in range(len(dump["teams"])) if i != 1]
+assert [t["index"] for t in one["teams"]] == [1] and one["teams"][0]["name"] == dump["teams"][1]["name"]
+PY
+fi
 # No finding: status 0 (a file without teams has none).
 expect 0 "sample without teams" -- "$zemedit" sample --edition 20 noteams --teams 0
 expect 0 "check a file without teams" -- "$zemedit" check --edition 20 noteams
