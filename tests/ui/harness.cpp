@@ -49,8 +49,10 @@ std::optional<std::string> ScriptedBind(App&) {
 void ScriptedRelease(App&) { ++g_script.releases; }
 
 // Modal dialogs: the real DialogBoxParamW with the program's procedure behind
-// one that records the dialog and, once its loop runs, acts as the user.
-constexpr UINT kActAsUser = WM_APP + 0x5A;
+// one that records the dialog and, once the dialog is on screen, acts as the
+// user. A modal loop shows its dialog when it first finds no message waiting,
+// so the user is woken by a timer, which comes only then.
+constexpr UINT_PTR kActAsUser = 0x5A;
 struct RunningDialog {
   DLGPROC proc;
   int templateId;
@@ -99,7 +101,9 @@ INT_PTR CALLBACK ScriptedDialogProc(HWND dialog, UINT message, WPARAM wp, LPARAM
     g_starting.pop_back();
   }
   const RunningDialog running = it->second;
-  if (message == kActAsUser) {
+  if (message == WM_TIMER && wp == kActAsUser) {
+    if (!IsWindowVisible(dialog)) return TRUE;
+    KillTimer(dialog, kActAsUser);
     ActAsUser(dialog, running);
     return TRUE;
   }
@@ -118,7 +122,7 @@ INT_PTR CALLBACK ScriptedDialogProc(HWND dialog, UINT message, WPARAM wp, LPARAM
       const auto n = SendMessageW(list, LB_GETCOUNT, 0, 0);
       for (int k = 0; k < n; ++k) shown.items.push_back(ItemText(list, k));
     }
-    PostMessageW(dialog, kActAsUser, 0, 0);
+    SetTimer(dialog, kActAsUser, 1, nullptr);
   }
   if (message == WM_DESTROY && running.templateId == IDD_RESULT) --g_reportsOpen;
   if (message == WM_NCDESTROY) g_running.erase(dialog);
