@@ -68,8 +68,8 @@ Tier TierOf(const PlayerRecord& p) {
 
 // The ability stat rules, in report order. An exact rule allows the tier's
 // base value and `allowed[tier]`; an "at most" rule allows up to `allowed[tier]`.
-inline constexpr int kExempt = -1;  // the tier is not checked
-inline constexpr int kBaseOnly = 0;
+inline constexpr int kExempt = -1;    // the tier is not checked
+inline constexpr int kBaseOnly = -2;  // no alternative: no stat equals it
 
 struct StatRule {
   std::u16string_view label;
