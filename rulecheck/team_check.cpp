@@ -309,7 +309,8 @@ void CheckPlayer(const PlayerRecord& p, const TeamRecord& team, const EditionRul
   }
 
   if (cards.skills > kMaxSkillCards) {
-    w.Finding(u"Has ", cards.skills, u" skill cards, PES limit is 10, please swap to COM cards or trade for additional A positions; ");
+    w.Finding(u"Has ", cards.skills,
+              u" skill cards, PES limit is 10, please swap to COM cards or trade for additional A positions; ");
   }
   if (!goalkeeper && cards.total < kMinOutfieldCards) {
     w.Finding(u"Has ", cards.total, u" cards, needs 6 at minimum (Com Styles count towards this) ; ");

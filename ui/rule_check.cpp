@@ -26,7 +26,9 @@ void CheckChosenTeams(HWND dialog, const App& app) {
   HWND list = GetDlgItem(dialog, IDC_TEAM_LIST);
   const int chosen = static_cast<int>(SendMessageW(list, LB_GETSELCOUNT, 0, 0));
   std::vector<int> positions(chosen > 0 ? static_cast<std::size_t>(chosen) : 0);
-  if (chosen > 0) SendMessageW(list, LB_GETSELITEMS, static_cast<WPARAM>(chosen), reinterpret_cast<LPARAM>(positions.data()));
+  if (chosen > 0) {
+    SendMessageW(list, LB_GETSELITEMS, static_cast<WPARAM>(chosen), reinterpret_cast<LPARAM>(positions.data()));
+  }
   for (int k : positions) {
     if (k < 0 || static_cast<std::size_t>(k) >= app.state.comboToTeam.size()) continue;
     ModalCheck check{&app, app.state.comboToTeam[static_cast<std::size_t>(k)]};
@@ -61,7 +63,8 @@ INT_PTR CALLBACK SelectTeamsDialogProc(HWND dialog, UINT message, WPARAM wp, LPA
       HWND list = GetDlgItem(dialog, IDC_TEAM_LIST);
       // The teams of the combo after "ALL", in its order: list position k is comboToTeam[k].
       for (int32_t team : app.state.comboToTeam) {
-        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(app.state.teams[static_cast<std::size_t>(team)].name)));
+        const TeamRecord& t = app.state.teams[static_cast<std::size_t>(team)];
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(t.name)));
       }
       return TRUE;
     }
