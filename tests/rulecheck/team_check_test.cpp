@@ -81,7 +81,11 @@ std::string Narrow(std::u16string_view s) {
 
 std::string Show(const std::vector<std::u16string>& v) {
   std::string out;
-  for (const auto& s : v) out += "[" + Narrow(s) + "]";
+  for (const auto& s : v) {
+    out += '[';
+    out += Narrow(s);
+    out += ']';
+  }
   return out;
 }
 
