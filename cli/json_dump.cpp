@@ -84,6 +84,34 @@ nlohmann::ordered_json TeamToJson(const TeamRecord& t) {
   return j;
 }
 
+nlohmann::ordered_json TeamCheckToJson(int index, const TeamRecord& team, std::span<const PlayerRecord> players,
+                                       const TeamCheck& check) {
+  auto texts = [&](std::span<const ReportSpan> spans) {
+    nlohmann::ordered_json a = nlohmann::ordered_json::array();
+    for (const ReportSpan& s : spans) a.push_back(Utf8OfText(check.Text(s)));
+    return a;
+  };
+  nlohmann::ordered_json j;
+  j["index"] = index;
+  j["team_id"] = team.team_id;
+  j["name"] = Utf8(team.name);
+  j["errors"] = check.errors;
+  j["caption"] = Utf8OfText(CheckCaption(check));
+  j["report"] = Utf8OfText(check.Report());
+  j["players"] = nlohmann::ordered_json::array();
+  for (const CheckedPlayer& c : check.players) {
+    const PlayerRecord& p = players[static_cast<std::size_t>(c.player)];
+    nlohmann::ordered_json pj;
+    pj["slot"] = c.slot;
+    pj["player_id"] = p.player_id;
+    pj["name"] = Utf8(p.name);
+    pj["findings"] = texts(check.FindingsOf(c));
+    j["players"].push_back(std::move(pj));
+  }
+  j["team_findings"] = texts(check.TeamFindings());
+  return j;
+}
+
 nlohmann::ordered_json DatabaseToJson(int edition, std::span<const PlayerRecord> players,
                                       std::span<const TeamRecord> teams) {
   nlohmann::ordered_json j;

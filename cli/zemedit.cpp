@@ -3,7 +3,7 @@
 //
 // Exit status: 0 success; 1 a file could not be opened, read, decrypted,
 // decoded or written (stderr names the numeric failure code); 2 usage error;
-// 3 `compare` found differences.
+// 3 `check` found a finding, or `compare` a difference.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -27,6 +27,7 @@
 #include "reports/edit_comparison.h"
 #include "reports/roster_export.h"
 #include "squadfile/squad_file.h"
+#include "rulecheck/team_check.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -42,7 +43,7 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
-constexpr int kDifferent = 3;
+constexpr int kFound = 3;  // a check found a finding, a comparison a difference
 
 #ifdef _WIN32
 constexpr const char* kLibraryName = "libpesXcrypter.dll";
@@ -320,7 +321,7 @@ int Compare(const Common& c, const std::string& a, const std::string& b, bool js
   }
   std::cout.flush();
   if (!std::cout.good()) return kFailed;
-  return comparison.differences ? kDifferent : kOk;
+  return comparison.differences ? kFound : kOk;
 }
 
 int Rosters(const Common& c, const std::string& file, const std::string& out) {
@@ -370,6 +371,82 @@ int SquadImport(const Common& c, const std::string& file, int team, const std::s
   // As resave: a file whose backup could not be made is not overwritten.
   const SaveOutcome outcome = SaveWithBackup(st, out, WhenBackupFails::DoNotSave);
   return outcome.save ? Report(*outcome.save) : kOk;
+}
+
+// The report as text for a terminal or a file: UTF-8, LF line breaks.
+std::string ReportText(std::u16string_view report) {
+  std::string text = Utf8OfText(report);
+  std::erase(text, '\r');
+  return text;
+}
+
+// Checks the chosen teams (all listed ones without --team) of every file, one
+// file open at a time. A file that cannot be opened is told and the others
+// are still checked; a --team index outside a file's teams stops the run.
+int Check(const Common& c, const std::vector<std::string>& files, const std::vector<int>& chosen, bool json) {
+  CrypterLibrary lib;
+  if (!Bind(c, lib)) {
+    const LoadError e{LoadErrorKind::CrypterFault, "the crypter library is not loaded"};
+    for (const std::string& file : files) {
+      if (!json) break;
+      std::cout << nlohmann::ordered_json{{"file", file}, {"error", e.code()}, {"message", e.detail}}.dump() << '\n';
+    }
+    return Report(e);
+  }
+  bool unopened = false, findings = false;
+  TeamCheck check;
+  for (const std::string& file : files) {
+    EditorState st;
+    st.crypter = &lib;
+    if (std::optional<LoadError> e = OpenEditFile(st, file, c.edition)) {
+      unopened = true;
+      const std::string message = std::string(DescribeLoadError(e->kind)) + (e->detail.empty() ? "" : ": " + e->detail);
+      std::fprintf(stderr, "zemedit: %s: failure code %d: %s\n", file.c_str(), e->code(), message.c_str());
+      if (json) {
+        std::cout << nlohmann::ordered_json{{"file", file}, {"error", e->code()}, {"message", message}}.dump() << '\n';
+      }
+      continue;
+    }
+    std::vector<int> teams = chosen;
+    if (teams.empty()) {
+      for (int t = 0; t < TeamCount(st); ++t) {
+        if (st.teams[static_cast<std::size_t>(t)].listed) teams.push_back(t);
+      }
+    }
+    for (int t : teams) {
+      if (t < 0 || t >= TeamCount(st)) {
+        std::fprintf(stderr, "zemedit: --team %d: %s holds teams 0 to %d\n", t, file.c_str(), TeamCount(st) - 1);
+        return kUsage;
+      }
+    }
+    const PlayerLookup lookup(st.players);
+    nlohmann::ordered_json out;
+    if (json) {
+      out["file"] = file;
+      out["edition"] = c.edition;
+      out["teams"] = nlohmann::ordered_json::array();
+    } else {
+      std::cout << file << '\n';
+    }
+    int errors = 0;
+    for (int t : teams) {
+      CheckTeam(c.edition, st.players, st.teams, t, check, &lookup);
+      errors += check.errors;
+      if (json) {
+        out["teams"].push_back(TeamCheckToJson(t, st.teams[static_cast<std::size_t>(t)], st.players, check));
+      } else {
+        std::cout << ReportText(check.Report()) << '\n';
+      }
+    }
+    if (json) {
+      out["errors"] = errors;
+      std::cout << out.dump() << '\n';
+    }
+    findings = findings || errors > 0;
+  }
+  std::cout.flush();
+  if (!std::cout.good()) return kFailed;
+  return unopened ? kFailed : findings ? kFound : kOk;
 }
 
 int Main(int argc, char** argv) {
@@ -452,6 +529,16 @@ int Main(int argc, char** argv) {
   squad_import->add_flag("--no-gameplay", no_gameplay, "leave the players' gameplay settings");
   squad_import->add_flag("--no-aesthetic", no_aesthetic, "leave the aesthetic settings and the shirt numbers");
 
+  std::vector<std::string> files;
+  std::vector<int> chosen;
+  CLI::App* check = app.add_subcommand("check", "check teams against the league's squad rules");
+  add_common(check);
+  check->add_option("FILE", files, "EDIT files")->required();
+  check->add_option("--team", chosen, "index of a team to check (0-based, file order); may be repeated")
+      ->allow_extra_args(false)
+      ->check(CLI::NonNegativeNumber);
+  check->add_flag("--json", json, "one JSON object per file per line");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -473,6 +560,7 @@ int Main(int argc, char** argv) {
                                                     (no_aesthetic ? kNoSettings : kAestheticSettings));
     return SquadImport(common, file, team, in, out, groups);
   }
+  if (*check) return Check(common, files, chosen, json);
   return kUsage;
 }
 

@@ -132,4 +132,12 @@ std::size_t EncodeByteTextField(std::span<const char> text, std::span<uint8_t> f
   return w;
 }
 
+std::string Utf8OfText(std::u16string_view text) {
+  std::string out(text.size() * 3 + 1, '\0');
+  const std::size_t n = EncodeUtf8Field(std::span<const char16_t>(text.data(), text.size()),
+                                        std::span<uint8_t>(reinterpret_cast<uint8_t*>(out.data()), out.size()));
+  out.resize(n);
+  return out;
+}
+
 }  // namespace zem

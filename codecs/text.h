@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace zem {
 
@@ -32,5 +34,9 @@ void DecodeByteTextField(std::span<const uint8_t> field, std::span<char> out);
 // that the terminator fits. Bytes after the terminator keep their values.
 // Returns the number of text bytes written.
 std::size_t EncodeByteTextField(std::span<const char> text, std::span<uint8_t> field);
+
+// UTF-16 text (up to its first NUL) as UTF-8, an unpaired surrogate as
+// U+FFFD: a report's or a record's text for a terminal, a file or JSON.
+std::string Utf8OfText(std::u16string_view text);
 
 }  // namespace zem

@@ -1,6 +1,7 @@
 #include "editfile/sample_file.h"
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -63,10 +64,10 @@ Position RoleOf(int place) {
   return roles[place % std::size(roles)];
 }
 
-// Registered-position code of a record position (GK, CB, LB, RB, DMF, CMF, LMF, RMF, AMF, LWF, RWF, SS, CF).
+// Registered-position code of a record position.
 uint8_t RegPosOf(Position p) {
-  static const uint8_t codes[] = {12, 11, 9, 10, 8, 4, 5, 6, 7, 1, 2, 3, 0};
-  return codes[p];
+  const auto at = std::find(std::begin(kRegisteredPositions), std::end(kRegisteredPositions), p);
+  return static_cast<uint8_t>(at - std::begin(kRegisteredPositions));
 }
 
 PlayerRecord MakePlayer(std::mt19937& rng, int edition, uint32_t id, Position role) {

@@ -135,6 +135,13 @@ enum Position : int {
   kPosLMF, kPosRMF, kPosCB, kPosLB, kPosRB, kPosGK
 };
 
+// `reg_pos` numbers the positions in another order: code k names the position
+// kRegisteredPositions[k] of `positions`. Code 0 is the goalkeeper.
+inline constexpr Position kRegisteredPositions[kPositionCount] = {
+    kPosGK, kPosCB, kPosLB, kPosRB, kPosDMF, kPosCMF, kPosLMF, kPosRMF, kPosAMF, kPosLWF, kPosRWF, kPosSS, kPosCF};
+inline constexpr uint8_t kRegisteredGoalkeeper = 0;
+static_assert(kRegisteredPositions[kRegisteredGoalkeeper] == kPosGK);
+
 struct PlayerRecord {
   uint32_t nationality;  // nation id, 16 bits in every file
   uint8_t height;        // cm

@@ -291,10 +291,4 @@ std::variant<Comparison, LoadError> CompareEditFiles(const EditorState& open, co
   return c;
 }
 
-std::string Utf8OfText(std::u16string_view text) {
-  std::vector<uint8_t> buf(text.size() * 3 + 1);
-  const std::size_t n = EncodeUtf8Field(std::span<const char16_t>(text.data(), text.size()), buf);
-  return std::string(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(n));
-}
-
 }  // namespace zem

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "codecs/text.h"
 #include "editfile/load_error.h"
 #include "editfile/editor_state.h"
 #include "model/player_record.h"
@@ -69,9 +70,5 @@ Comparison CompareDatabases(int edition, std::span<const PlayerRecord> a_players
 // file's records with B's and releases B. Nothing of `open` is changed. A
 // failure while reading, decrypting or decoding B is returned as it is.
 std::variant<Comparison, LoadError> CompareEditFiles(const EditorState& open, const std::filesystem::path& b);
-
-// UTF-16 text as UTF-8, an unpaired surrogate as U+FFFD: the report's text
-// for a terminal or a file.
-std::string Utf8OfText(std::u16string_view text);
 
 }  // namespace zem

@@ -16,6 +16,7 @@
 #include "ui/page_adjustments.h"
 #include "ui/report_commands.h"
 #include "ui/squad_commands.h"
+#include "ui/rule_check.h"
 #include "ui/view_binding.h"
 #include "ui/window_state.h"
 #include "views/player_view.h"
@@ -167,17 +168,20 @@ void TeamCommand(App& app, const wchar_t* noTeamMessage, void (*action)(App&, HW
   action(app, app.window.mainWindow);
 }
 
+// The rule check and the comparison read the records: the view is committed first.
 void CheckCurrentTeam(App& app) {
   if (!TeamSelected(app)) {
     Warn(app, L"Please select a team to check.", nullptr);
     return;
   }
-  CommitView(app);  // the rule check reads the records
+  CommitView(app);
+  ShowCurrentTeamCheck(app);
 }
 
-void CommitForFileTool(App& app) {
+void CheckSelectedTeams(App& app) {
   if (!FileIsOpen(app.state)) return;
-  CommitView(app);  // the team selection reads the records
+  CommitView(app);
+  RunTeamSelection(app);
 }
 
 bool HasVisibleStyle(HWND w) { return w && (GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE) != 0; }
@@ -282,7 +286,7 @@ void OnCommand(App& app, int id, int code) {
     case IDM_SAVE_SQUAD: TeamCommand(app, L"Please select a team to be saved.", ExportSquad); return;
     case IDM_LOAD_SQUAD: TeamCommand(app, L"Please select a team to overwrite.", ImportSquad); return;
     case IDM_CHECK_CURRENT_TEAM: CheckCurrentTeam(app); return;
-    case IDM_CHECK_SELECTED_TEAMS: CommitForFileTool(app); return;
+    case IDM_CHECK_SELECTED_TEAMS: CheckSelectedTeams(app); return;
     case IDM_COMPARE_EDITS: CompareEditsCommand(app); return;
     case kIdTeamCombo:
       if (code == CBN_SELCHANGE) TeamComboChanged(app);

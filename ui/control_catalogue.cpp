@@ -3,9 +3,12 @@
 #include <commctrl.h>
 
 #include <initializer_list>
+#include <string>
+#include <string_view>
 
 #include "model/player_record.h"
 #include "resources/resource.h"
+#include "model/skills.h"
 #include "ui/ids.h"
 #include "views/edition_pages.h"
 
@@ -40,6 +43,24 @@ constexpr const wchar_t* kUndershorts[] = {L"S: Off / W: Off", L"S: Short / W: S
                                            L"S: Short / W: Long"};
 constexpr const wchar_t* kShirttails[] = {L"Tucked", L"Untucked"};
 constexpr const wchar_t* kHands[] = {L"Right", L"Left"};
+
+// The skill check boxes show the core's skill labels; a check box shows "&&"
+// as one ampersand.
+const std::vector<std::wstring>& SkillCheckLabels() {
+  static const std::vector<std::wstring> labels = [] {
+    std::vector<std::wstring> out;
+    for (std::string_view name : kSkillLabels) {
+      std::wstring label;
+      for (char c : name) {
+        if (c == '&') label += L'&';
+        label += static_cast<wchar_t>(static_cast<unsigned char>(c));
+      }
+      out.push_back(label);
+    }
+    return out;
+  }();
+  return labels;
+}
 
 // A small builder so that the lists below read as one line per control.
 class Builder {
@@ -171,19 +192,6 @@ std::vector<CatalogueEntry> StatsControls() {
   b.Spin(1305, 1, 8);
 
   b.Group(1328, L"Player Skills", 168, 5, 299, 580);
-  constexpr const wchar_t* kSkills[] = {
-      L"Scissors Feint*",     L"Flip Flap*",           L"Marseille Turn*",    L"Sombrero*",
-      L"Cut Behind && Turn*", L"Scotch Move*",         L"Heading",            L"Long Range Drive",
-      L"Knuckle Shot",        L"Acrobatic Finishing*", L"Heel Trick*",        L"First-time Shot",
-      L"One-touch Pass",      L"Weighted Pass",        L"Pinpoint Crossing",  L"Outside Curler",
-      L"Rabona*",             L"Low Lofted Pass",      L"Low Punt Trajectory", L"Long Throw",
-      L"GK Long Throw",       L"Malicia*",             L"Man Marking",        L"Track Back",
-      L"Acrobatic Clear",     L"Captaincy",            L"Super-sub",          L"Fighting Spirit",
-      L"Double Touch*",       L"Crossover Turn*",      L"Step on Skill*",     L"Chip Shot",
-      L"Dipping Shots",       L"Rising Shots",         L"No Look Pass*",      L"High Punt Trajectory",
-      L"Penalty Specialist",  L"GK Penalty Specialist", L"Interception",      L"Long Range Shooting",
-      L"Through Passing",
-  };
   // Two columns; the boxes are created in id order, placed as listed here.
   constexpr int kLeftColumn[] = {1607, 1608, 1609, 1610, 1611, 1612, 1613, 1614, 1615, 1616,
                                  1618, 1619, 1620, 1621, 1623, 1624, 1625, 1626, 1627, 1628,
@@ -197,7 +205,7 @@ std::vector<CatalogueEntry> StatsControls() {
     for (int k = 0; k < 12; ++k) {
       if (kRightColumn[k] == id) x = 323, y = 24 + 20 * k;
     }
-    b.Check(id, kSkills[id - kIdFirstSkillCheck], x, y, 137, 17);
+    b.Check(id, SkillCheckLabels()[id - kIdFirstSkillCheck].c_str(), x, y, 137, 17);
   }
 
   b.Group(1329, L"Ability", 484, 5, 196, 580);

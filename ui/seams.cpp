@@ -20,6 +20,10 @@ bool PlaySoundFile(const wchar_t* path) {
   return PlaySoundW(path, nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT) != FALSE;
 }
 
+INT_PTR RunDialog(HINSTANCE instance, int templateId, HWND owner, DLGPROC proc, LPARAM param) {
+  return DialogBoxParamW(instance, MAKEINTRESOURCEW(templateId), owner, proc, param);
+}
+
 }  // namespace
 
 UiSeams Win32Seams() {

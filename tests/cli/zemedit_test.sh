@@ -362,6 +362,103 @@ expect 2 "squad export of a team the file does not hold" -- "$zemedit" squad exp
 [ -e x.sqd ] && fail "a refused export wrote its output"
 expect 2 "squad without a command" -- "$zemedit" squad
 
+# check: every listed team of a sample, as text and as JSON; the random
+# sample players break rules, so the status is 3.
+for e in 16 17 18 19 20 21; do
+  expect 3 "check $e" -- "$zemedit" check --edition "$e" "s$e"
+  mv out.txt "check$e.txt"
+  expect 3 "check --json $e" -- "$zemedit" check --edition "$e" "s$e" --json
+  mv out.txt "check$e.json"
+  expect 0 "dump for check $e" -- "$zemedit" dump --edition "$e" "s$e"
+  if command -v python3 >/dev/null; then
+    python3 - "$e" "s$e" "check$e.txt" "check$e.json" out.txt <<'PY' || fail "check $e: text and JSON do not agree with the file"
+import json, sys
+edition, path, text_path, json_path, dump_path = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]
+dump = json.load(open(dump_path, encoding="utf-8"))
+lines = open(json_path, encoding="utf-8").read().splitlines()
+assert len(lines) == 1, "one JSON object per file"
+d = json.loads(lines[0])
+assert d["file"] == path and d["edition"] == edition
+listed = [i for i, t in enumerate(dump["teams"]) if t["listed"]]
+assert [t["index"] for t in d["teams"]] == listed, "every listed team in file order"
+total = 0
+for t in d["teams"]:
+    team = dump["teams"][t["index"]]
+    assert t["team_id"] == team["team_id"] and t["name"] == team["name"]
+    report = t["report"]
+    assert report.startswith("Team: " + team["name"] + "\r\n") and report.endswith("Errors: %d\r\n" % t["errors"])
+    assert "\n" not in report.replace("\r\n", ""), "CRLF line breaks kept"
+    findings = [f for p in t["players"] for f in p["findings"]] + t["team_findings"]
+    assert t["errors"] == len(findings) > 0
+    assert t["caption"] == "PRESS ALL THE BUTTONS"
+    for p in t["players"]:
+        assert team["player_ids"][p["slot"]] == p["player_id"]
+        line = "\u2022 Checking " + p["name"] + "\r\n"
+        if p["findings"]:
+            line += "\t" + "".join(p["findings"]) + "\r\n"
+        assert line in report, line
+    assert len(t["players"]) == report.count("\u2022 Checking ")
+    total += t["errors"]
+assert d["errors"] == total
+# The text output: the path, then each report with LF line breaks and an empty line after it.
+want = path + "\n" + "".join(t["report"].replace("\r\n", "\n") + "\n" for t in d["teams"])
+assert open(text_path, encoding="utf-8", newline="").read() == want, "text output"
+PY
+  fi
+done
+# --team picks teams by index, in the order given, listed or not.
+expect 3 "check --team" -- "$zemedit" check --edition 19 s19 --team 2 --team 0 --json
+if command -v python3 >/dev/null; then
+  python3 -c 'import json,sys; d=json.loads(open(sys.argv[1]).read()); assert [t["index"] for t in d["teams"]] == [2, 0]' out.txt \
+    || fail "check --team: not the teams asked for"
+fi
+# A team whose first squad slot is empty is not listed: checked only when --team names it.
+expect 0 "info for an unlisted team" -- "$zemedit" info --edition 19 s19
+squads=$(awk '$1 == "squads" {print $2 + $3 + 4}' out.txt)   # slot 0 of the second squad entry
+cp s19.dec unlisted.dec
+printf '\0\0\0\0' | dd of=unlisted.dec bs=1 seek="$squads" conv=notrunc status=none
+expect 0 "encrypt an unlisted team" -- "$zemedit" encrypt --edition 19 unlisted.dec unlisted
+expect 3 "check skips the unlisted team" -- "$zemedit" check --edition 19 unlisted --json
+mv out.txt unlisted.json
+expect 3 "check --team names the unlisted team" -- "$zemedit" check --edition 19 unlisted --json --team 1
+mv out.txt unlisted1.json
+expect 0 "dump of an unlisted team" -- "$zemedit" dump --edition 19 unlisted
+if command -v python3 >/dev/null; then
+  python3 - unlisted.json unlisted1.json out.txt <<'PY' || fail "check of a file with an unlisted team"
+import json, sys
+every, one, dump = (json.load(open(p, encoding="utf-8")) for p in sys.argv[1:4])
+assert not dump["teams"][1]["listed"] and all(t["listed"] for i, t in enumerate(dump["teams"]) if i != 1)
+assert [t["index"] for t in every["teams"]] == [i for i in range(len(dump["teams"])) if i != 1]
+assert [t["index"] for t in one["teams"]] == [1] and one["teams"][0]["name"] == dump["teams"][1]["name"]
+PY
+fi
+# No finding: status 0 (a file without teams has none).
+expect 0 "sample without teams" -- "$zemedit" sample --edition 20 noteams --teams 0
+expect 0 "check a file without teams" -- "$zemedit" check --edition 20 noteams
+[ "$(cat out.txt)" = "noteams" ] || fail "check of a file without teams prints more than its path"
+# Several files in one call, one of them broken: the others are still checked, status 1.
+head -c 100000 s21 >cut21
+cp s21 copy21
+expect 1 "check with a broken file" -- "$zemedit" check --edition 21 s21 cut21 copy21 --json
+if command -v python3 >/dev/null; then
+  python3 - out.txt <<'PY' || fail "check with a broken file: wrong objects"
+import json, sys
+rows = [json.loads(l) for l in open(sys.argv[1], encoding="utf-8").read().splitlines()]
+assert [r["file"] for r in rows] == ["s21", "cut21", "copy21"]
+assert rows[1]["error"] > 0 and rows[1]["message"] and "teams" not in rows[1]
+assert rows[0]["teams"] and rows[0] == dict(rows[2], file="s21")
+PY
+fi
+expect 1 "check with a broken file, text" -- "$zemedit" check --edition 21 cut21 s21
+head -n 1 out.txt | grep -qx "s21" || fail "check after a broken file: the next file is not checked"
+expect 1 "check another edition's file" -- "$zemedit" check --edition 20 s21 --json
+grep -q '"error"' out.txt || fail "check another edition's file: no error object"
+expect 2 "check --team beyond the teams" -- "$zemedit" check --edition 21 s21 --team 4
+expect 2 "check --team negative" -- "$zemedit" check --edition 21 s21 --team -1
+expect 2 "check without a file" -- "$zemedit" check --edition 21
+# The check writes nothing: the file is as it was.
+cmp -s s21 copy21 || fail "check changed the file"
+
 # Broken input: exit status 1 with a code, never a crash.
 expect 1 "wrong edition's key" -- "$zemedit" info --edition 20 s21
 head -c 100000 s21 >truncated

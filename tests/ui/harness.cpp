@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <map>
+
 #include "resources/resource.h"
 #include "ui/shell.h"
 
@@ -111,13 +113,112 @@ INT_PTR CALLBACK WatchedDialog(HWND dialog, UINT message, WPARAM wp, LPARAM lp) 
   }
   return handled;
 }
+
+// Modal dialogs: the real DialogBoxParamW with the program's procedure behind
+// one that records the dialog and, once the dialog is on screen, acts as the
+// user. A modal loop shows its dialog when it first finds no message waiting,
+// so the user is woken by a timer, which comes only then.
+constexpr UINT_PTR kActAsUser = 0x5A;
+struct ActedDialog {
+  DLGPROC proc;
+  int templateId;
+  std::size_t record;  // index into g_script.dialogs
+};
+std::vector<ActedDialog> g_starting;  // dialogs asked for, not yet seen by their first message
+std::map<HWND, ActedDialog> g_acted;
+int g_reportsOpen = 0;
+
+std::wstring ItemText(HWND list, int k) {
+  const auto n = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(k), 0);
+  std::wstring text(static_cast<std::size_t>(n > 0 ? n : 0) + 1, L'\0');
+  SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+  return text;
+}
+
+std::wstring LongTextOf(HWND w) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(w)) + 1, L'\0');
+  GetWindowTextW(w, text.data(), static_cast<int>(text.size()));
+  text.resize(text.size() - 1);
+  return text;
+}
+
+void Press(HWND dialog, int button) {
+  SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
+}
+
+void ActAsUser(HWND dialog, const ActedDialog& running) {
+  ShownDialog& shown = g_script.dialogs[running.record];
+  if (running.templateId == IDD_SELECT_TEAMS) {
+    HWND list = GetDlgItem(dialog, IDC_TEAM_LIST);
+    for (int k : g_script.teamsToSelect) SendMessageW(list, LB_SETSEL, TRUE, k);
+    Press(dialog, g_script.cancelSelection ? IDC_DIALOG_CANCEL : IDC_DIALOG_OK);
+  } else if (running.templateId == IDD_RESULT) {
+    shown.focusOnButton = GetFocus() == GetDlgItem(dialog, IDC_RESULT_BUTTON);
+    Press(dialog, IDC_RESULT_BUTTON);
+  }
+}
+
+INT_PTR CALLBACK ScriptedDialogProc(HWND dialog, UINT message, WPARAM wp, LPARAM lp) {
+  auto it = g_acted.find(dialog);
+  if (it == g_acted.end()) {
+    if (g_starting.empty()) return FALSE;
+    it = g_acted.emplace(dialog, g_starting.back()).first;
+    g_starting.pop_back();
+  }
+  const ActedDialog running = it->second;
+  if (message == WM_TIMER && wp == kActAsUser) {
+    if (!IsWindowVisible(dialog)) return TRUE;
+    KillTimer(dialog, kActAsUser);
+    ActAsUser(dialog, running);
+    return TRUE;
+  }
+  const INT_PTR handled = running.proc(dialog, message, wp, lp);
+  if (message == WM_INITDIALOG) {
+    ShownDialog& shown = g_script.dialogs[running.record];
+    shown.dialog = dialog;
+    shown.ownerVisible = IsWindowVisible(GetWindow(dialog, GW_OWNER)) != FALSE;
+    if (running.templateId == IDD_RESULT) {
+      shown.reportsOpen = ++g_reportsOpen;
+      shown.text = LongTextOf(GetDlgItem(dialog, IDC_RESULT_TEXT));
+      shown.caption = TextOf(GetDlgItem(dialog, IDC_RESULT_BUTTON));
+    }
+    if (running.templateId == IDD_SELECT_TEAMS) {
+      HWND list = GetDlgItem(dialog, IDC_TEAM_LIST);
+      const auto n = SendMessageW(list, LB_GETCOUNT, 0, 0);
+      for (int k = 0; k < n; ++k) shown.items.push_back(ItemText(list, k));
+    }
+    SetTimer(dialog, kActAsUser, 1, nullptr);
+  }
+  if (message == WM_DESTROY && running.templateId == IDD_RESULT) --g_reportsOpen;
+  if (message == WM_NCDESTROY) g_acted.erase(dialog);
+  return handled;
+}
+
+// The team selection and the reports it opens: the scripted user of the rule
+// check selects teamsToSelect and presses "&OK" (or "&Cancel"), then closes
+// each report with button 2004.
+INT_PTR RunAsRuleCheckUser(HWND owner, int templateId, DLGPROC proc, LPARAM param) {
+  g_script.dialogs.push_back({templateId, nullptr, owner, false, 0, {}, {}, {}, false, 0});
+  const std::size_t record = g_script.dialogs.size() - 1;
+  g_starting.push_back({proc, templateId, record});
+  const INT_PTR result =
+      DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), owner, ScriptedDialogProc, param);
+  g_script.dialogs[record].result = result;
+  return result;
+}
+
 // Every modal dialog runs for real. A scripted action, when one waits, does
-// what the user does in it; otherwise the dialog is watched and the button
+// what the user does in it; the rule check's team selection and its reports
+// meet the rule check's user (above); otherwise the dialog is watched and the button
 // `press` clicked once it is up (after an Esc, which must not end it).
 INT_PTR ScriptedModalDialog(HWND owner, int templateId, DLGPROC procedure, LPARAM param) {
   g_script.dialogTemplates.push_back(templateId);
   g_script.dialogOwners.push_back(owner);
   if (!g_script.dialogActions.empty()) return RunWithAction(owner, templateId, procedure, param);
+  if (templateId == IDD_SELECT_TEAMS || g_acted.count(owner) != 0) {
+    return RunAsRuleCheckUser(owner, templateId, procedure, param);
+  }
   g_script.modalDialogs.push_back({owner, templateId, L"", L"", false, false, 0});
   g_dialogProcedure = procedure;
   const INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), owner,

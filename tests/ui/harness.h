@@ -45,6 +45,20 @@ struct ModalDialogRun {
   INT_PTR result;
 };
 
+// A modal dialog that the program ran, as the scripted user saw it.
+struct ShownDialog {
+  int templateId;
+  HWND dialog;
+  HWND owner;
+  bool ownerVisible;  // when the dialog opened
+  int reportsOpen;    // result dialogs (2000) run modally and open when it opened, itself included
+  std::vector<std::wstring> items;  // dialog 2100: the team list's entries
+  std::wstring text;     // dialog 2000: edit 2001
+  std::wstring caption;  // dialog 2000: button 2004
+  bool focusOnButton = false;  // dialog 2000: the keyboard focus on button 2004
+  INT_PTR result = 0;    // what it ended with
+};
+
 // What the scripted seams answer and what they and the recording actions saw.
 struct Script {
   // The paths the open and save dialogs confirm, first one first; an empty
@@ -80,6 +94,12 @@ struct Script {
   int randomizes = 0;
   std::vector<int> colourPicks;
   std::vector<int> colourEdits;
+  // Modal dialogs run for real; once one is open the scripted user acts: in
+  // the team selection (2100) selects these list positions and presses "&OK"
+  // (or "&Cancel"), in a report (2000) presses button 2004.
+  std::vector<int> teamsToSelect;
+  bool cancelSelection = false;
+  std::vector<ShownDialog> dialogs;
 };
 
 // The one script of the test program; reset by ResetScript.

@@ -1,0 +1,446 @@
+#include "rulecheck/team_check.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <iterator>
+
+#include "codecs/player_tables.h"
+#include "editfile/edition_layout.h"
+#include "model/skills.h"
+
+namespace zem {
+namespace {
+
+using F = PlayerField;
+
+// --- The league's numbers ---------------------------------------------------
+
+inline constexpr int kSquadSize = 23;
+inline constexpr int kLegalHeight = 181;
+inline constexpr int kMinAge = 15;
+inline constexpr int kMaxAge = 50;
+inline constexpr int kMaxSkillCards = 10;
+inline constexpr int kMinOutfieldCards = 6;
+inline constexpr int kMinGoalkeeperCards = 1;
+inline constexpr int kFreeComCards = 2;
+inline constexpr int kWeakFootRuleAbove = 175;  // Regular players taller than this need a weak foot of 4
+inline constexpr int kWeakFootShown = 4;
+inline constexpr int kInjuryShown = 1;
+inline constexpr int kGradeA = 2;
+inline constexpr int kGradeC = 0;
+
+enum Tier { kRegular, kSilver, kGold, kTierCount };
+
+// The card limit L: base cards, and what comes free on top of them.
+struct CardRule {
+  int cards;
+  bool free_com_cards;        // up to kFreeComCards COM cards
+  bool free_second_position;  // one rated position beyond the first
+  bool free_starred_skills;
+};
+
+// A tier's Place Kicking from which it starts is its base value (the Regular
+// tier takes everything below Silver's).
+struct TierRule {
+  int base;        // the value the stat rules compare with
+  int quota;       // players of the tier in a legal squad
+  int form_shown;  // 1..8
+  bool medal;      // the weak foot, too-many, goalkeeper and injury rules of the medals
+  CardRule cards;
+};
+constexpr TierRule kTiers[kTierCount] = {
+    {77, 18, 4, false, {9, true, true, true}},
+    {93, 3, 8, true, {8, true, true, true}},
+    {99, 2, 8, true, {8, true, false, true}},
+};
+// A Regular goalkeeper gets neither free COM cards nor free starred skills.
+constexpr CardRule kRegularGoalkeeperCards = {3, false, false, false};
+
+static_assert(kTiers[kRegular].quota + kTiers[kSilver].quota + kTiers[kGold].quota == kSquadSize);
+
+Tier TierOf(const PlayerRecord& p) {
+  if (p.place_kick >= kTiers[kGold].base) return kGold;
+  if (p.place_kick >= kTiers[kSilver].base) return kSilver;
+  return kRegular;
+}
+
+// The ability stat rules, in report order. An exact rule allows the tier's
+// base value and `allowed[tier]`; an "at most" rule allows up to `allowed[tier]`.
+inline constexpr int kExempt = -1;    // the tier is not checked
+inline constexpr int kBaseOnly = -2;  // no alternative: no stat equals it
+
+struct StatRule {
+  std::u16string_view label;
+  PlayerField field;
+  bool at_most;
+  int allowed[kTierCount];
+};
+constexpr StatRule kStatRules[] = {
+    {u"Dribbling is ", F::drib, false, {85, kExempt, kExempt}},
+    {u"Goalkeeping is ", F::gk, false, {kBaseOnly, 77, 77}},
+    {u"Finishing is ", F::finish, false, {97, 98, kExempt}},
+    {u"Low Pass is ", F::lowpass, false, {85, kExempt, kExempt}},
+    {u"Lofted Pass is ", F::loftpass, false, {85, kExempt, kExempt}},
+    {u"Header is ", F::header, false, {82, kExempt, kExempt}},
+    {u"Swerve is ", F::swerve, false, {97, 98, kExempt}},
+    {u"Catching is ", F::catching, false, {72, kExempt, kExempt}},
+    {u"Clearing is ", F::clearing, false, {kBaseOnly, 77, 77}},
+    {u"Reflexes is ", F::reflex, false, {kBaseOnly, 77, 77}},
+    {u"Body Control is ", F::body_ctrl, false, {86, 88, kExempt}},
+    {u"Physical Contact is ", F::phys_cont, false, {73, kExempt, kExempt}},
+    {u"Kicking Power is ", F::kick_pwr, false, {85, kExempt, kExempt}},
+    {u"Explosive Power is ", F::exp_pwr, false, {72, kExempt, kExempt}},
+    {u"Ball Control is ", F::ball_ctrl, false, {85, kExempt, kExempt}},
+    {u"Ball winning is ", F::ball_win, false, {66, 88, kExempt}},
+    {u"Jump is ", F::jump, false, {kBaseOnly, 77, 77}},
+    {u"Coverage is ", F::cover, false, {kBaseOnly, 77, 77}},
+    {u"Place Kicking is ", F::place_kick, false, {kBaseOnly, kBaseOnly, kBaseOnly}},
+    {u"Stamina is ", F::stamina, false, {72, kExempt, kExempt}},
+    {u"Speed is ", F::speed, false, {80, 95, kExempt}},
+    {u"Attacking Prowess is ", F::atk, true, {94, 98, kExempt}},
+    {u"Defensive Prowess is ", F::def, true, {73, 88, 95}},
+    {u"Tight Possession is ", F::tight_possession, false, {kBaseOnly, 77, 77}},
+    {u"Aggression is ", F::aggression, false, {kBaseOnly, 77, 77}},
+};
+constexpr int kStatRuleCount = static_cast<int>(std::size(kStatRules));
+constexpr bool AllStatsAreBytes() {
+  for (const StatRule& r : kStatRules) {
+    if (SlotOf(r.field).size != 1) return false;
+  }
+  return true;
+}
+static_assert(AllStatsAreBytes(), "StatOf reads one byte");
+
+uint8_t StatOf(const PlayerRecord& p, PlayerField f) {
+  uint8_t v;
+  std::memcpy(&v, reinterpret_cast<const unsigned char*>(&p) + SlotOf(f).offset, 1);
+  return v;
+}
+
+// A stat rule applies where the edition's player entry holds the stat: PES16
+// has no physical contact, tight possession and aggression come with PES20.
+struct EditionRules {
+  int skill_count;
+  bool stat_held[kStatRuleCount];
+};
+
+EditionRules RulesFromLayout(int edition) {
+  EditionRules r{};
+  r.skill_count = std::min(SkillCountOf(edition), kSkillCount);
+  const std::span<const PackedField> fields = PlayerLayoutOf(edition).fields;
+  for (int i = 0; i < kStatRuleCount; ++i) {
+    r.stat_held[i] = std::any_of(fields.begin(), fields.end(),
+                                 [&](const PackedField& f) { return f.field == kStatRules[i].field; });
+  }
+  return r;
+}
+
+// Looked up once per edition; an unknown edition holds no skills and no stats.
+const EditionRules& RulesOf(int edition) {
+  constexpr std::size_t kKnown = kLastEdition - kFirstEdition + 1;
+  static const auto kRules = [] {
+    std::array<EditionRules, kKnown + 1> rules{};
+    for (std::size_t e = 0; e < kKnown; ++e) rules[e] = RulesFromLayout(kFirstEdition + static_cast<int>(e));
+    rules[kKnown] = RulesFromLayout(0);
+    return rules;
+  }();
+  const bool known = edition >= kFirstEdition && edition <= kLastEdition;
+  return kRules[known ? static_cast<std::size_t>(edition - kFirstEdition) : kKnown];
+}
+
+// --- Writing the report -------------------------------------------------------
+
+// Writes into the check's report buffer without a check of room per piece:
+// Reserve() makes room for the longest text that may follow (a player's
+// lines, the team's lines) before it is written.
+class ReportWriter {
+ public:
+  explicit ReportWriter(TeamCheck& out) : out_(out) {}
+
+  void Reserve(std::size_t units) {
+    std::vector<char16_t>& b = out_.report_buffer;
+    if (b.size() - out_.report_length >= units) return;
+    b.resize(std::max(b.size() * 2, out_.report_length + units));
+  }
+  std::size_t Length() const { return out_.report_length; }
+  void Cut(std::size_t length) { out_.report_length = length; }
+
+  ReportWriter& operator<<(std::u16string_view text) { return Put(text.data(), text.size()); }
+  template <std::size_t N>
+  ReportWriter& operator<<(const char16_t (&literal)[N]) {
+    return Put(literal, N - 1);
+  }
+  ReportWriter& operator<<(int n) {
+    unsigned v = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+    int digits = 1;
+    for (unsigned rest = v / 10; rest; rest /= 10) ++digits;
+    char16_t* at = out_.report_buffer.data() + out_.report_length;
+    if (n < 0) *at++ = u'-';
+    out_.report_length = static_cast<std::size_t>(at - out_.report_buffer.data()) + static_cast<std::size_t>(digits);
+    for (char16_t* d = at + digits; d != at; v /= 10) *--d = static_cast<char16_t>(u'0' + v % 10);
+    return *this;
+  }
+  // Text up to its terminator, never past the array.
+  template <std::size_t N>
+  ReportWriter& Name(const char16_t (&text)[N]) {
+    const char16_t* end = std::find(text, text + N, u'\0');
+    return Put(text, static_cast<std::size_t>(end - text));
+  }
+
+  // One finding: its text is written, recorded and counted.
+  template <class... Parts>
+  void Finding(const Parts&... parts) {
+    const auto begin = static_cast<uint32_t>(out_.report_length);
+    (*this << ... << parts);
+    out_.findings.push_back({begin, static_cast<uint32_t>(out_.report_length) - begin});
+    ++out_.errors;
+  }
+
+ private:
+  ReportWriter& Put(const char16_t* text, std::size_t n) {
+    std::copy_n(text, n, out_.report_buffer.data() + out_.report_length);
+    out_.report_length += n;
+    return *this;
+  }
+
+  TeamCheck& out_;
+};
+
+// Room reserved before a player's lines (his name and at most 40 findings of
+// at most 120 units) and before the team's own lines.
+inline constexpr std::size_t kPlayerLinesRoom = 8192;
+inline constexpr std::size_t kTeamLinesRoom = 1024;
+
+constexpr std::u16string_view kLineEnd = u"\r\n";
+
+// --- One player -----------------------------------------------------------------
+
+struct Counters {
+  int height_ok = 0;
+  int tier[kTierCount] = {};
+};
+
+struct Cards {
+  int skills = 0;     // S: skill flags within the edition's range
+  int com = 0;        // C: COM playing styles
+  int total = 0;      // T = S + C
+  int starred = 0;    // F: starred skills within the range
+  int rated = 0;      // R: positions graded B or A
+  int captain = 0;    // K
+  int limit = 0;      // L
+};
+
+Cards CountCards(const PlayerRecord& p, const TeamRecord& team, const EditionRules& rules, const CardRule& rule) {
+  Cards c;
+  static constexpr auto kStarred = [] {
+    std::array<bool, kSkillCount> starred{};
+    for (int k = 0; k < kSkillCount; ++k) starred[static_cast<std::size_t>(k)] = IsStarredSkill(k);
+    return starred;
+  }();
+  for (int k = 0; k < rules.skill_count; ++k) {
+    const bool set = p.skills[k] != 0;
+    c.skills += set;
+    c.starred += set && kStarred[static_cast<std::size_t>(k)];
+  }
+  for (uint8_t style : p.com_styles) c.com += style != 0;
+  c.total = c.skills + c.com;
+  for (uint8_t grade : p.positions) c.rated += grade != kGradeC;
+  if (team.captain < kSquadSlots && team.player_ids[team.captain] == p.player_id) {
+    c.captain = 1 + (p.skills[kCaptaincySkill] != 0);
+  }
+  const int position_allowance = c.rated > 1 ? 1 - c.rated : 0;
+  c.limit = rule.cards + position_allowance + c.captain;
+  if (rule.free_com_cards) c.limit += std::min(c.com, kFreeComCards);
+  if (rule.free_second_position) c.limit += std::min(c.rated - 1, 1);
+  if (rule.free_starred_skills) c.limit += c.starred;
+  return c;
+}
+
+void CheckPlayer(const PlayerRecord& p, const TeamRecord& team, const EditionRules& rules, Counters& counters,
+                 ReportWriter& w) {
+  const bool goalkeeper = p.reg_pos == kRegisteredGoalkeeper;
+  const Tier tier = TierOf(p);
+  const TierRule& rule = kTiers[tier];
+  const Cards cards = CountCards(p, team, rules, tier == kRegular && goalkeeper ? kRegularGoalkeeperCards : rule.cards);
+  const int height = p.height;
+
+  if (p.reg_pos < kPositionCount && p.positions[kRegisteredPositions[p.reg_pos]] != kGradeA) {
+    w.Finding(u"Doesn't have A in registered position; ");
+  }
+  if (cards.rated > 1 && goalkeeper) w.Finding(u"GK doesn't get second A positions; ");
+  if (cards.rated > 1 && p.positions[kPosGK] == kGradeA) w.Finding(u"Has GK as second A position; ");
+  if (height != kLegalHeight) {
+    w.Finding(u"Illegal height (", height, u" cm); ");
+  } else {
+    ++counters.height_ok;
+  }
+  if (p.age < kMinAge || p.age > kMaxAge) w.Finding(u"Age out of range (15,50); ");
+  const int lightest = std::max(30, height - 129), heaviest = height - 81;
+  if (p.weight < lightest || p.weight > heaviest) {
+    w.Finding(u"Weight out of range (", lightest, u",", heaviest, u"); ");
+  }
+
+  // The tier's own rules.
+  const int count = ++counters.tier[tier];
+  const bool weak_use = p.weak_foot_use + 1 != kWeakFootShown, weak_acc = p.weak_foot_acc + 1 != kWeakFootShown;
+  if (!rule.medal) {
+    if (height > kWeakFootRuleAbove) {
+      if (weak_use) w.Finding(u"Weak foot usage should be 4; ");
+      if (weak_acc) w.Finding(u"Weak foot accuracy should be 4; ");
+    }
+  } else {
+    if (weak_use) w.Finding(u"Weak foot usage is not 4; ");
+    if (weak_acc) w.Finding(u"Weak foot accuracy is not 4; ");
+    if (count > rule.quota) {
+      w.Finding(tier == kSilver ? std::u16string_view(u"Too many Silver medals; ") : u"Too many Gold medals; ");
+    }
+  }
+  if (p.form + 1 != rule.form_shown) {
+    w.Finding(u"Form is ", p.form + 1, u", should be ", rule.form_shown, u"; ");
+  }
+  if (rule.medal && goalkeeper) w.Finding(u"Medals cannot play as GK; ");
+  if (cards.total > cards.limit) {
+    w.Finding(u"Has ", cards.total, u" cards, only allowed ", cards.limit, u"; ");
+  }
+  if (rule.medal && p.injury_resist + 1 != kInjuryShown) {
+    w.Finding(u"Injury resist is ", p.injury_resist + 1, u", should be ", kInjuryShown, u"; ");
+  }
+
+  if (cards.skills > kMaxSkillCards) {
+    w.Finding(u"Has ", cards.skills,
+              u" skill cards, PES limit is 10, please swap to COM cards or trade for additional A positions; ");
+  }
+  if (!goalkeeper && cards.total < kMinOutfieldCards) {
+    w.Finding(u"Has ", cards.total, u" cards, needs 6 at minimum (Com Styles count towards this) ; ");
+  }
+  if (goalkeeper && cards.total < kMinGoalkeeperCards) {
+    w.Finding(u"Has ", cards.total, u" cards, hey you can add more, dummy ; ");
+  }
+
+  for (int i = 0; i < kStatRuleCount; ++i) {
+    const StatRule& s = kStatRules[i];
+    const int allowed = s.allowed[tier];
+    if (!rules.stat_held[i] || allowed == kExempt) continue;
+    const int value = StatOf(p, s.field);
+    if (s.at_most) {
+      if (value > allowed) w.Finding(s.label, value, u", should be ", allowed, u" or less; ");
+    } else if (value != rule.base && value != allowed) {
+      w.Finding(s.label, value, u", should be ", rule.base, u"; ");
+    }
+  }
+}
+
+// Slot of an id in the lookup's table: the id's bits mixed so that ids far
+// apart and ids in a row both spread over the table.
+uint32_t Mix(uint32_t id) {
+  id ^= id >> 16;
+  id *= 0x7feb352du;
+  id ^= id >> 15;
+  id *= 0x846ca68bu;
+  return id ^ (id >> 16);
+}
+
+const PlayerRecord* FindLinear(std::span<const PlayerRecord> players, uint32_t id) {
+  for (const PlayerRecord& p : players) {
+    if (p.player_id == id) return &p;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+PlayerLookup::PlayerLookup(std::span<const PlayerRecord> players) : players_(players) {
+  const uint32_t room = std::bit_ceil(static_cast<uint32_t>(players.size()) * 2 + 2);
+  ids_.assign(room, 0);
+  indices_.assign(room, -1);
+  mask_ = room - 1;
+  for (std::size_t i = 0; i < players.size(); ++i) {
+    const uint32_t id = players[i].player_id;
+    if (id == 0) continue;
+    uint32_t k = Mix(id) & mask_;
+    while (ids_[k] != 0 && ids_[k] != id) k = (k + 1) & mask_;
+    if (ids_[k] == id) continue;  // the first record with the id wins
+    ids_[k] = id;
+    indices_[k] = static_cast<int32_t>(i);
+  }
+}
+
+const PlayerRecord* PlayerLookup::Find(uint32_t player_id) const {
+  if (player_id == 0) return nullptr;
+  for (uint32_t k = Mix(player_id) & mask_;; k = (k + 1) & mask_) {
+    if (ids_[k] == player_id) return &players_[static_cast<std::size_t>(indices_[k])];
+    if (ids_[k] == 0) return nullptr;
+  }
+}
+
+std::u16string_view CheckCaption(const TeamCheck& check) {
+  return check.errors > 0 ? u"PRESS ALL THE BUTTONS" : u"Engineer Gaming!";
+}
+
+void CheckTeam(int edition, std::span<const PlayerRecord> players, std::span<const TeamRecord> teams, int team,
+               TeamCheck& out, const PlayerLookup* lookup) {
+  out.report_length = 0;
+  out.errors = 0;
+  out.players.clear();
+  out.findings.clear();
+  const TeamRecord& t = teams[static_cast<std::size_t>(team)];
+  const EditionRules& rules = RulesOf(edition);
+  ReportWriter w(out);
+  Counters counters;
+
+  w.Reserve(kTeamLinesRoom);
+  w << u"Team: ";
+  w.Name(t.name) << kLineEnd;
+  const int slots = SquadSlotsToWalk(t);
+  for (int slot = 0; slot < slots; ++slot) {
+    const uint32_t id = t.player_ids[slot];
+    if (id == 0) continue;
+    const PlayerRecord* p = lookup ? lookup->Find(id) : FindLinear(players, id);
+    if (!p) continue;
+    CheckedPlayer checked;
+    checked.slot = slot;
+    checked.player = static_cast<int32_t>(p - players.data());
+    checked.first_finding = static_cast<uint32_t>(out.findings.size());
+    w.Reserve(kPlayerLinesRoom);
+    w << u"\u2022 Checking ";
+    w.Name(p->name) << kLineEnd;
+    const std::size_t tab = w.Length();
+    w << u"\t";
+    CheckPlayer(*p, t, rules, counters, w);
+    checked.finding_count = static_cast<uint32_t>(out.findings.size()) - checked.first_finding;
+    if (checked.finding_count == 0) {
+      w.Cut(tab);
+    } else {
+      w << kLineEnd;
+    }
+    out.players.push_back(checked);
+  }
+
+  out.first_team_finding = static_cast<uint32_t>(out.findings.size());
+  w.Reserve(kTeamLinesRoom);
+  w << u"Checking heights..." << kLineEnd;
+  if (counters.height_ok != kSquadSize) {
+    w.Finding(u"Has ", kSquadSize - counters.height_ok, u" incorect height players (185cm for outfield, 189cm for GK); ");
+    w << kLineEnd;
+  }
+  constexpr std::u16string_view kQuotaLabels[kTierCount] = {u"Number of Regular players is ",
+                                                        u"Number of Silver medals is ", u"Number of Gold medals is "};
+  bool quota_finding = false;
+  for (int tier = 0; tier < kTierCount; ++tier) {
+    if (counters.tier[tier] == kTiers[tier].quota) continue;
+    w.Finding(kQuotaLabels[tier], counters.tier[tier], u", should be ", kTiers[tier].quota, u"; ");
+    quota_finding = true;
+  }
+  if (quota_finding) w << kLineEnd;
+  w << kLineEnd << u"Errors: " << out.errors << kLineEnd;
+}
+
+TeamCheck CheckTeam(int edition, std::span<const PlayerRecord> players, std::span<const TeamRecord> teams, int team) {
+  TeamCheck out;
+  CheckTeam(edition, players, teams, team, out);
+  return out;
+}
+
+}  // namespace zem
