@@ -354,10 +354,36 @@ TEST(TeamCheck, EachStatRuleByTierAndEdition) {
   }
 }
 
+// What the tier preset buttons store, in every edition, makes a squad that
+// the league's check passes: the presets and the rules agree.
+TEST(TeamCheck, ASquadMadeWithTheTierPresetsPassesInEveryEdition) {
+  for (int e = kFirstEdition; e <= kLastEdition; ++e) {
+    SCOPED_TRACE("PES" + std::to_string(e));
+    Squad squad;
+    for (int slot = 0; slot < kLegalSquadSize; ++slot) {
+      PlayerRecord& p = squad.at(slot);
+      PlayerRecord blank = NewPlayer();
+      blank.player_id = p.player_id;
+      std::copy(std::begin(p.name), std::end(p.name), blank.name);
+      p = blank;
+      MakeLegal(p, TierOfSlot(slot), CodeOfSlot(slot), e);
+    }
+    const TeamCheck c = squad.Check(e);
+    EXPECT_EQ(c.errors, 0) << Narrow(c.Report());
+    EXPECT_EQ(CheckCaption(c), u"Engineer Gaming!");
+  }
+}
+
 TEST(TeamCheck, StatFindingsFollowTheTableOrderAfterTheCardFindings) {
   Squad squad;
   PlayerRecord& p = squad.at(4);
-  for (const PresetRow& r : kPresets) SetField(p, r.field, 40);
+  // The 25 ability stats of the stats page.
+  constexpr PlayerField kStats[] = {
+      F::atk,      F::ball_ctrl, F::drib,     F::lowpass,   F::loftpass,  F::finish, F::place_kick,
+      F::swerve,   F::header,    F::def,      F::ball_win,  F::kick_pwr,  F::speed,  F::exp_pwr,
+      F::body_ctrl, F::phys_cont, F::jump,    F::stamina,   F::gk,        F::catching, F::clearing,
+      F::reflex,   F::cover,     F::tight_possession, F::aggression};
+  for (PlayerField f : kStats) SetField(p, f, 40);
   p.atk = 95;
   p.def = 74;
   SetSkills(p, {6});

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,27 @@ TEST(Resources, DialogTemplatesExistWithTheirCaptionsAndControls) {
     std::vector<int> ids;
     for (HWND c : ChildrenOf(dialog)) ids.push_back(GetDlgCtrlID(c));
     EXPECT_EQ(ids, t.controls);
+    DestroyWindow(dialog);
+  }
+  DestroyWindow(owner);
+}
+
+// The popup dialogs open in the middle of the screen's work area, not at the
+// top-left corner of their owner, where the caption could be off the screen.
+TEST(Resources, PopupDialogsOpenCentred) {
+  HWND owner = CreateWindowExW(0, L"Static", L"", WS_POPUP, -20, -20, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  for (int id : {IDD_RESULT, IDD_SELECT_TEAMS, IDD_BUMP_STATS, IDD_SET_STATS, IDD_COPY_STATS, IDD_SWAP_STATS,
+                 IDD_IMPORT_SQUAD}) {
+    SCOPED_TRACE(id);
+    HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), owner, Quiet, 0);
+    ASSERT_NE(dialog, nullptr);
+    RECT r{};
+    GetWindowRect(dialog, &r);
+    EXPECT_GE(r.top, work.top);
+    EXPECT_LE(std::abs((r.left + r.right) / 2 - (work.left + work.right) / 2), 2);
+    EXPECT_LE(std::abs((r.top + r.bottom) / 2 - (work.top + work.bottom) / 2), 2);
     DestroyWindow(dialog);
   }
   DestroyWindow(owner);
