@@ -1,8 +1,8 @@
 // Whole decrypted images (counts, table extents, the four tables and the
 // links of players to squads) of every edition, on compact layouts.
 //
-// Input: byte 0 picks the edition, byte 1 the compact shape (compact_layout.h),
-// byte 2 how the two counts are set (low nibble players, high nibble teams:
+// Input: byte 0 picks the edition, bytes 1 and 2 the compact shape
+// (compact_layout.h), byte 3 how the two counts are set (low nibble players, high nibble teams:
 // 8 the room, 9 one past it, 10 one below it, 11 zero, 12 the most that end
 // before the next table (players) or before the end of the image (teams), 13
 // one more than that, anything else the count the image holds); the rest is
@@ -77,11 +77,12 @@ void EncodeAll(const EditionLayout& l, zem::DecodedDatabase& db, std::span<uint8
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 3) return 0;
+  if (size < 4) return 0;
   const int edition = zem::fuzz::EditionOf(data[0]);
-  const zem::fuzz::CompactShape shape = zem::fuzz::ShapeOf(data[1]);
+  const zem::fuzz::CompactShape shape = zem::fuzz::ShapeOf(data[1], data[2]);
   const EditionLayout l = zem::fuzz::CompactLayout(*zem::LayoutOf(edition), shape);
-  ExactBytes image(data + 3, size - 3);
+  const uint8_t modes = data[3];
+  ExactBytes image(data + 4, size - 4);
   const uint64_t n = image.size();
 
   const bool has_counts = n >= uint64_t{l.player_count_offset} + 2 && n >= uint64_t{l.team_count_offset} + 2;
@@ -90,8 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TableSpec& after_players = l.appearance.offset ? l.appearance : l.teams;
     const uint64_t player_fit = (after_players.offset - l.players.offset) / l.players.entry_size;
     const uint64_t team_fit = n > l.tactics.offset ? (n - l.tactics.offset) / l.tactics.entry_size : 0;
-    players = CountOfMode(data[2] & 15u, Get16(image.span(), l.player_count_offset), l.player_room, player_fit);
-    teams = CountOfMode(data[2] >> 4, Get16(image.span(), l.team_count_offset), shape.team_room, team_fit);
+    players = CountOfMode(modes & 15u, Get16(image.span(), l.player_count_offset), l.player_room, player_fit);
+    teams = CountOfMode(modes >> 4, Get16(image.span(), l.team_count_offset), shape.team_room, team_fit);
     players &= 0xffff;  // what a 16-bit count can say
     teams &= 0xffff;
     Put16(image.span(), l.player_count_offset, players);

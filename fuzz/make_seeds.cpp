@@ -54,7 +54,7 @@ Bytes CompactImage(const EditionLayout& real, const Bytes& image, const zem::fuz
   Bytes out(zem::fuzz::CompactImageSize(l, shape), 0);
   std::copy(image.begin(), image.begin() + real.players.offset, out.begin());
   const uint32_t players = std::min<uint32_t>(image[real.player_count_offset] | image[real.player_count_offset + 1] << 8,
-                                              shape.player_room);
+                                              shape.player_room + std::min(shape.player_space, 0));
   const uint32_t teams = std::min<uint32_t>(image[real.team_count_offset] | image[real.team_count_offset + 1] << 8,
                                             shape.team_room);
   auto move = [&](const TableSpec& from, const TableSpec& to, uint32_t count) {
@@ -118,11 +118,11 @@ void SeedsOf(int edition) {
     Write(table, Name(edition, "mixed"), Cat({e, 4, 1, 0, 1, 0x80}, Entries(image, t, 0, 3)));
   }
 
-  const zem::fuzz::CompactShape shapes[] = {{16, 8, true}, {16, 3, false}, {5, 2, true}, {1, 1, false}};
+  const zem::fuzz::CompactShape shapes[] = {
+      {16, 8, true, 0, 0, 0}, {16, 3, false, 0, 2, 1}, {5, 2, true, 1, 0, 3}, {4, 3, false, -1, 1, 0}, {1, 1, false}};
   for (const auto& shape : shapes) {
-    const std::string name = Name(edition, std::to_string(shape.player_room) + "x" + std::to_string(shape.team_room) +
-                                               (shape.gaps ? "-gaps" : ""));
-    Write("image", name, Cat({e, zem::fuzz::ShapeByte(shape), 0}, CompactImage(l, image, shape)));
+    const uint8_t b = zem::fuzz::ShapeByte(shape), c = zem::fuzz::ShapeByte2(shape);
+    Write("image", Name(edition, std::to_string(b) + "-" + std::to_string(c)), Cat({e, b, c, 0}, CompactImage(l, image, shape)));
   }
 
   const auto head = std::span<const uint8_t>(image).first(std::min<std::size_t>(image.size(), 400));

@@ -6,7 +6,8 @@
 // Every whole entry decodes; what decodes re-encodes to a fixed point: the
 // first encode may normalise (a name whose replacement characters no longer
 // fit its field, a custom skin colour the edition lacks), but from then on
-// encode -> decode changes neither the bytes nor the records.
+// encode -> decode changes neither the bytes nor the records, and a record
+// written over another entry decodes to itself.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -70,5 +71,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(twice == once);
   const std::vector<PlayerRecord> second = Decode(layout, twice.span(), count);
   for (std::size_t k = 0; k < count; ++k) FUZZ_CHECK(zem::PlayersEqual(first[k], second[k]));
+
+  // What is written is what is read back, whatever the entry held before:
+  // each record written over the next record's entry decodes to itself.
+  if (count > 1) {
+    std::vector<PlayerRecord> rotated(count);
+    for (std::size_t k = 0; k < count; ++k) rotated[(k + 1) % count] = first[k];
+    ExactBytes moved(once.span());
+    Encode(layout, moved.span(), rotated);
+    const std::vector<PlayerRecord> read = Decode(layout, moved.span(), count);
+    for (std::size_t k = 0; k < count; ++k) FUZZ_CHECK(zem::PlayersEqual(read[(k + 1) % count], first[k]));
+  }
   return 0;
 }

@@ -4,7 +4,8 @@
 // last partial entry is left over). The table decodes entry k into team k;
 // one entry more than the bytes hold is refused and decodes nothing. What
 // decodes re-encodes to a fixed point: decode -> encode -> decode gives the
-// same records and the second encode the same bytes as the first.
+// same records and the second encode the same bytes as the first, and a team
+// written over another entry decodes to itself.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -61,5 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(twice == once);
   const std::vector<TeamRecord> second = Decode(edition, twice.span(), count);
   for (std::size_t k = 0; k < count; ++k) FUZZ_CHECK(zem::fuzz::SameDecode(first[k], second[k]));
+
+  // What is written is what is read back, whatever the entry held before:
+  // each team written over the next team's entry decodes to itself.
+  if (count > 1) {
+    std::vector<TeamRecord> rotated(count);
+    for (std::size_t k = 0; k < count; ++k) rotated[(k + 1) % count] = first[k];
+    ExactBytes moved(once.span());
+    Encode(edition, moved.span(), rotated);
+    const std::vector<TeamRecord> read = Decode(edition, moved.span(), count);
+    for (std::size_t k = 0; k < count; ++k) FUZZ_CHECK(zem::TeamsEqual(read[(k + 1) % count], first[k]));
+  }
   return 0;
 }
