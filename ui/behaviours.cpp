@@ -7,6 +7,7 @@
 #include "ui/ids.h"
 #include "ui/view_binding.h"
 #include "ui/layout.h"
+#include "ui/unsaved_work.h"
 #include "ui/window_state.h"
 
 namespace zem {
@@ -157,6 +158,10 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         if (hit.flags & LVHT_ONITEM) UnselectBeforeListMove(*d.app, row);
       }
       break;
+    case WM_SETFOCUS:
+      // The control to give the focus back to when the window is activated again.
+      d.app->window.savedFocus = w;
+      break;
     case WM_GETDLGCODE:
       if (ClaimsTab(d.behaviour, reinterpret_cast<const MSG*>(lp), KeyDown(VK_SHIFT))) return DLGC_WANTALLKEYS;
       break;
@@ -173,11 +178,13 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
       // What a page's control holds is asked again before anything reads it.
       NoteControlChanged(d.app->window, reinterpret_cast<HWND>(lp), false);
+      ScheduleTitleRefresh(*d.app);
       if (OnPageCommand(d, wp)) return 0;
       break;
     case WM_HSCROLL:
       // A trackbar the user moved (keyboard or mouse) keeps that fact.
       NoteControlChanged(d.app->window, reinterpret_cast<HWND>(lp), true);
+      ScheduleTitleRefresh(*d.app);
       break;
     case WM_CTLCOLORBTN:
       if (HBRUSH brush = OnPageButtonColour(d, wp, lp)) return reinterpret_cast<LRESULT>(brush);
