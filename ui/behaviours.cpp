@@ -158,10 +158,6 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         if (hit.flags & LVHT_ONITEM) UnselectBeforeListMove(*d.app, row);
       }
       break;
-    case WM_SETFOCUS:
-      // The control to give the focus back to when the window is activated again.
-      d.app->window.savedFocus = w;
-      break;
     case WM_GETDLGCODE:
       if (ClaimsTab(d.behaviour, reinterpret_cast<const MSG*>(lp), KeyDown(VK_SHIFT))) return DLGC_WANTALLKEYS;
       break;
