@@ -7,6 +7,18 @@
 
 namespace zem {
 
+namespace {
+// A record copied whole, perhaps marked changed since, is the same bytes: the
+// common case, which spares encoding both records.
+template <class Record>
+bool SameBytes(const Record& now, const Record& then) {
+  if (now.changed == then.changed) return std::memcmp(&now, &then, sizeof now) == 0;
+  Record marked = then;
+  marked.changed = now.changed;
+  return std::memcmp(&now, &marked, sizeof now) == 0;
+}
+}  // namespace
+
 void MarkSaved(EditorState& st, const std::filesystem::path& path) {
   st.path = path;
   st.savedPlayers = st.players;
@@ -19,14 +31,13 @@ bool RecordsUnsaved(const EditorState& st) {
   for (std::size_t i = 0; i < st.players.size(); ++i) {
     const PlayerRecord& now = st.players[i];
     const PlayerRecord& then = st.savedPlayers[i];
-    // A record copied whole is the same bytes: spare encoding it.
-    if (!now.changed || std::memcmp(&now, &then, sizeof now) == 0) continue;
+    if (!now.changed || SameBytes(now, then)) continue;
     if (!SameStoredPlayer(st.edition, now, then)) return true;
   }
   for (std::size_t i = 0; i < st.teams.size(); ++i) {
     const TeamRecord& now = st.teams[i];
     const TeamRecord& then = st.savedTeams[i];
-    if (!now.changed || std::memcmp(&now, &then, sizeof now) == 0) continue;
+    if (!now.changed || SameBytes(now, then)) continue;
     if (!SameStoredTeam(st.edition, now, then)) return true;
   }
   return false;
