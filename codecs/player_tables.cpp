@@ -1,5 +1,7 @@
 #include "codecs/player_tables.h"
 
+#include <vector>
+
 namespace zem {
 namespace {
 
@@ -89,6 +91,28 @@ bool EncodePlayerTable(int edition, std::span<uint8_t> data, uint32_t table_offs
     if (t.appearance) WritePlayerEntry(*t.appearance, data, app, r);
   }
   return true;
+}
+
+namespace {
+// The record written alone into a zeroed entry that names its player.
+std::vector<uint8_t> EntryBytes(const PlayerEntryLayout& layout, PlayerRecord r) {
+  std::vector<uint8_t> entry(layout.entry_size, 0);
+  if (layout.owner_id_at >= 0 && static_cast<std::size_t>(layout.owner_id_at) + 4 <= entry.size()) {
+    for (int k = 0; k < 4; ++k) entry[static_cast<std::size_t>(layout.owner_id_at + k)] = static_cast<uint8_t>(r.player_id >> (8 * k));
+  }
+  r.changed = 1;
+  r.listed = 1;
+  BitCursor cursor{0};
+  WritePlayerEntry(layout, entry, cursor, r);
+  return entry;
+}
+}  // namespace
+
+bool SameStoredPlayer(int edition, const PlayerRecord& a, const PlayerRecord& b) {
+  if (!IsEdition(edition)) return false;
+  if (EntryBytes(PlayerLayoutOf(edition), a) != EntryBytes(PlayerLayoutOf(edition), b)) return false;
+  const PlayerEntryLayout* appearance = AppearanceLayoutOf(edition);
+  return !appearance || EntryBytes(*appearance, a) == EntryBytes(*appearance, b);
 }
 
 int NameCapacity(int edition) { return IsEdition(edition) ? PlayerLayoutOf(edition).name.size - 1 : 0; }

@@ -36,6 +36,12 @@ bool DecodePlayerTable(int edition, std::span<const uint8_t> data, uint32_t tabl
 bool EncodePlayerTable(int edition, std::span<uint8_t> data, uint32_t table_offset,
                        uint32_t appearance_offset, std::span<const PlayerRecord> players);
 
+// Whether the two records come out as the same bytes in the edition's entries
+// (both tables in PES16): they differ in nothing the file stores. Fields the
+// edition does not hold, the bookkeeping and the flags that decide whether a
+// record is written do not count.
+bool SameStoredPlayer(int edition, const PlayerRecord& a, const PlayerRecord& b);
+
 // Longest texts an entry of the edition holds, terminator excluded: the name
 // in UTF-8 bytes (45 up to PES19, 60 from PES20; also the most UTF-16 code
 // units a name decodes to), the shirt name in bytes (15 in PES16, 17 in PES17

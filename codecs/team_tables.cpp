@@ -91,6 +91,20 @@ bool SavesTeamEntry(int edition, const TeamRecord& t) { return t.changed && (!Sa
 bool SavesSquadEntry(int edition, const TeamRecord& t) { return t.changed && (!SavesListedOnly(edition) || t.listed); }
 bool SavesTacticsEntry(int, const TeamRecord& t) { return t.changed != 0; }
 
+bool SameStoredTeam(int edition, const TeamRecord& a, const TeamRecord& b) {
+  const TeamEntryLayout* layouts[] = {TeamLayout(edition), SquadLayout(edition), TacticsLayout(edition)};
+  if (!layouts[0]) return false;
+  for (const TeamEntryLayout* layout : layouts) {
+    if (!layout) continue;
+    std::vector<uint8_t> x(layout->entry_size, 0);
+    std::vector<uint8_t> y(layout->entry_size, 0);
+    WriteTeamFields(*layout, x, a);
+    WriteTeamFields(*layout, y, b);
+    if (x != y) return false;
+  }
+  return true;
+}
+
 bool DecodeTeamTable(int edition, std::span<const uint8_t> data, uint32_t offset, std::span<TeamRecord> teams) {
   const TeamEntryLayout* layout = TeamLayout(edition);
   if (!layout || !TableFits(offset, teams.size(), layout->entry_size, data.size())) return false;

@@ -42,6 +42,9 @@ bool DecodeTacticsTable(int edition, std::span<const uint8_t> data, uint32_t off
 // Whether a save encodes the team's entries: `changed`, and in PES16 also
 // `listed` for the team and squad tables (not for tactics).
 bool SavesTeamEntry(int edition, const TeamRecord& t);
+// Whether the two teams come out as the same bytes in the edition's team,
+// squad and tactics entries: they differ in nothing the file stores.
+bool SameStoredTeam(int edition, const TeamRecord& a, const TeamRecord& b);
 bool SavesSquadEntry(int edition, const TeamRecord& t);
 bool SavesTacticsEntry(int edition, const TeamRecord& t);
 

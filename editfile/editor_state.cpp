@@ -1,6 +1,47 @@
 #include "editfile/editor_state.h"
 
+#include <cstring>
+
+#include "codecs/player_tables.h"
+#include "codecs/team_tables.h"
+
 namespace zem {
+
+namespace {
+// A record copied whole, perhaps marked changed since, is the same bytes: the
+// common case, which spares encoding both records.
+template <class Record>
+bool SameBytes(const Record& now, const Record& then) {
+  if (now.changed == then.changed) return std::memcmp(&now, &then, sizeof now) == 0;
+  Record marked = then;
+  marked.changed = now.changed;
+  return std::memcmp(&now, &marked, sizeof now) == 0;
+}
+}  // namespace
+
+void MarkSaved(EditorState& st, const std::filesystem::path& path) {
+  st.path = path;
+  st.savedPlayers = st.players;
+  st.savedTeams = st.teams;
+}
+
+bool RecordsUnsaved(const EditorState& st) {
+  if (!FileIsOpen(st)) return false;
+  if (st.players.size() != st.savedPlayers.size() || st.teams.size() != st.savedTeams.size()) return true;
+  for (std::size_t i = 0; i < st.players.size(); ++i) {
+    const PlayerRecord& now = st.players[i];
+    const PlayerRecord& then = st.savedPlayers[i];
+    if (!now.changed || SameBytes(now, then)) continue;
+    if (!SameStoredPlayer(st.edition, now, then)) return true;
+  }
+  for (std::size_t i = 0; i < st.teams.size(); ++i) {
+    const TeamRecord& now = st.teams[i];
+    const TeamRecord& then = st.savedTeams[i];
+    if (!now.changed || SameBytes(now, then)) continue;
+    if (!SameStoredTeam(st.edition, now, then)) return true;
+  }
+  return false;
+}
 
 void ReleaseFile(EditorState& st) {
   st.session.Close();
@@ -11,6 +52,9 @@ void ReleaseFile(EditorState& st) {
   std::vector<TeamRecord>().swap(st.teams);
   std::vector<int32_t>().swap(st.comboToTeam);
   std::vector<int32_t>().swap(st.teamToCombo);
+  std::vector<PlayerRecord>().swap(st.savedPlayers);
+  std::vector<TeamRecord>().swap(st.savedTeams);
+  st.path.clear();
   st.currentRow = 0;
   st.selectedTeam = -1;
   st.collectPending = false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <vector>
 
@@ -21,6 +22,12 @@ struct EditorState {
   std::span<uint8_t> data;          // its decrypted bytes, owned by the descriptor
   std::vector<PlayerRecord> players;  // one per player entry, in file order
   std::vector<TeamRecord> teams;      // one per team entry, in file order
+  // Where the records were last read from or written to (the open or the
+  // last successful save), and the records as they were then: what the file
+  // on disk holds.
+  std::filesystem::path path;
+  std::vector<PlayerRecord> savedPlayers;
+  std::vector<TeamRecord> savedTeams;
   bool backupPending = true;  // the next save over an existing file backs it up first
   // Rises with every ReleaseFile (and so with every open): a file that is open
   // is the one seen earlier exactly while the count is the same.
@@ -49,7 +56,19 @@ inline int32_t TeamCount(const EditorState& st) { return static_cast<int32_t>(st
 // Ends the open file: destroys the descriptor with the family that made it,
 // frees the records and the navigation arrays, and resets currentRow,
 // selectedTeam and collectPending so that nothing of the old file survives
-// into the next. Options, edition and backupPending stay; `releases` rises.
+// into the next, and the saved records and path with them. Options, edition and
+// backupPending stay; `releases` rises.
 void ReleaseFile(EditorState& st);
+
+// The records now are what the file at `path` holds (after an open or a
+// successful save).
+void MarkSaved(EditorState& st, const std::filesystem::path& path);
+
+// Whether a record differs from what the file held at the open or the last
+// save in anything the edition's entries store (SameStoredPlayer,
+// SameStoredTeam). Any way a record is changed counts, whoever changed it;
+// only records marked `changed` are compared, since only those are saved.
+// No file open: false.
+bool RecordsUnsaved(const EditorState& st);
 
 }  // namespace zem

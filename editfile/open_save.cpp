@@ -93,7 +93,11 @@ std::optional<LoadError> OpenEditFile(EditorState& st, const std::filesystem::pa
   } catch (const std::bad_alloc&) {
     e = Fail(LoadErrorKind::OutOfMemory, "not enough memory for the file");
   }
-  if (e) ReleaseFile(st);
+  if (e) {
+    ReleaseFile(st);
+  } else {
+    MarkSaved(st, path);
+  }
   return e;
 }
 
@@ -159,6 +163,7 @@ std::optional<LoadError> SaveEditFile(EditorState& st, const std::filesystem::pa
   if (const FileIoError e = WriteFileReplacing(path, file, &reason); e != FileIoError::None) {
     return FromFileStep(LoadErrorKind::WriteFailed, e, reason, path);
   }
+  MarkSaved(st, path);
   return std::nullopt;
 }
 

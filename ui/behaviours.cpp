@@ -7,6 +7,7 @@
 #include "ui/ids.h"
 #include "ui/view_binding.h"
 #include "ui/layout.h"
+#include "ui/unsaved_work.h"
 #include "ui/window_state.h"
 
 namespace zem {
@@ -173,11 +174,13 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
       // What a page's control holds is asked again before anything reads it.
       NoteControlChanged(d.app->window, reinterpret_cast<HWND>(lp), false);
+      ScheduleTitleRefresh(*d.app);
       if (OnPageCommand(d, wp)) return 0;
       break;
     case WM_HSCROLL:
       // A trackbar the user moved (keyboard or mouse) keeps that fact.
       NoteControlChanged(d.app->window, reinterpret_cast<HWND>(lp), true);
+      ScheduleTitleRefresh(*d.app);
       break;
     case WM_CTLCOLORBTN:
       if (HBRUSH brush = OnPageButtonColour(d, wp, lp)) return reinterpret_cast<LRESULT>(brush);

@@ -16,6 +16,7 @@
 #include "ui/page_adjustments.h"
 #include "ui/report_commands.h"
 #include "ui/squad_commands.h"
+#include "ui/unsaved_work.h"
 #include "ui/rule_check.h"
 #include "ui/view_binding.h"
 #include "ui/window_state.h"
@@ -83,6 +84,7 @@ void ShowLoadFailure(App& app, const LoadError& error) {
 }
 
 void LoadCommand(App& app, int edition) {
+  if (!MayDiscardOpenFile(app)) return;
   wchar_t path[MAX_PATH] = {};
   wchar_t title[64];
   std::swprintf(title, 64, L"Open PES%d EDIT file", edition);
@@ -107,18 +109,24 @@ void ShowSaveFailure(App& app, const LoadError& error, SaveStep step) {
   Warn(app, text, kErrorCaption);
 }
 
-void SaveCommand(App& app) {
-  if (!FileIsOpen(app.state)) return;
+}  // namespace
+
+bool SaveOpenFile(App& app) {
+  if (!FileIsOpen(app.state)) return false;
   wchar_t path[MAX_PATH] = {};
   wchar_t title[64];
   std::swprintf(title, 64, L"Save PES%d EDIT file", app.state.edition);
   OPENFILENAMEW request = FileDialogRequest(app, path, title, OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT);
-  if (!app.seams.saveFileDialog(request)) return;
+  if (!app.seams.saveFileDialog(request)) return false;
   CommitView(app);
   const SaveOutcome outcome = SaveWithBackup(app.state, std::filesystem::path(path));
   if (outcome.backup) ShowSaveFailure(app, *outcome.backup, SaveStep::Backup);
   if (outcome.save) ShowSaveFailure(app, *outcome.save, SaveStep::Save);
+  RefreshTitle(app);
+  return !outcome.save;
 }
+
+namespace {
 
 // --- Navigator events -------------------------------------------------------
 
@@ -255,10 +263,12 @@ void OpenInWindow(App& app, const std::filesystem::path& path, int edition) {
     ShowLoadFailure(app, *error);
     ReleaseFile(app.state);
     EmptyNavigator(app);
+    RefreshTitle(app);
     return;
   }
   ApplyEditionAdjustments(app.window, edition);
   MirrorUpdate(app, BeginBrowsing(app.state));
+  RefreshTitle(app);
 }
 
 void OnCommand(App& app, int id, int code) {
@@ -270,7 +280,7 @@ void OnCommand(App& app, int id, int code) {
     case IDM_LOAD_20: LoadCommand(app, 20); return;
     case IDM_LOAD_21:
     case IDM_OPEN_LATEST: LoadCommand(app, 21); return;
-    case IDM_SAVE: SaveCommand(app); return;
+    case IDM_SAVE: SaveOpenFile(app); return;
     case IDM_EXIT: PostMessageW(app.window.mainWindow, WM_CLOSE, 0, 0); return;
     case IDM_SET_ALL_STATS: OpenSetStatsDialog(app); return;
     case IDM_BUMP_ALL_STATS: OpenBumpStatsDialog(app); return;
@@ -327,9 +337,9 @@ void OnNotify(App& app, NMHDR& header) {
   }
 }
 
-void OnMainKeyDown(App& app, UINT virtualKey) {
-  if (virtualKey == 'P' && KeyHeld(VK_CONTROL) && KeyHeld(VK_SHIFT)) CreatedPlayerPresetCommand(app);
-}
+// The focus can rest on the main window itself (after a click on its
+// background); its keys are the shortcut table's as in any control.
+void OnMainKeyDown(App& app, UINT virtualKey) { ShortcutKey(app, virtualKey); }
 
 void ShortcutKey(App& app, UINT key) {
   const bool ctrl = KeyHeld(VK_CONTROL);

@@ -21,7 +21,10 @@ void OnNotify(App& app, NMHDR& header);
 // listed and the first listed player shown; on failure the message with the
 // failure's code is shown and list and combo are emptied.
 void OpenInWindow(App& app, const std::filesystem::path& path, int edition);
-// A key-down on the main window itself.
+// The Save command: the save dialog, then the view committed and the file
+// saved with its backup; failures are shown. True when the file was saved.
+bool SaveOpenFile(App& app);
+// A key-down on the main window itself: the shortcut table's.
 void OnMainKeyDown(App& app, UINT virtualKey);
 
 // The shortcut handler: every key-down that a control behaviour passes on.

@@ -10,8 +10,10 @@ namespace zem {
 
 // Private messages. The list posts FitColumnMessage to itself after a size
 // change; the main window sends RelayoutMessage to every descendant with a
-// pointer to the float scale in lParam.
+// pointer to the float scale in lParam. RefreshTitleMessage, posted to the
+// main window, brings its title up to date with the unsaved state.
 inline constexpr UINT kFitColumnMessage = 5000;
 inline constexpr UINT kRelayoutMessage = 5001;
+inline constexpr UINT kRefreshTitleMessage = 5002;
 
 }  // namespace zem

@@ -14,6 +14,7 @@
 #include "ui/ids.h"
 #include "ui/layout.h"
 #include "ui/result_dialog.h"
+#include "ui/unsaved_work.h"
 #include "ui/view_binding.h"
 #include "ui/window_state.h"
 
@@ -162,7 +163,27 @@ void OnDrawItem(const DRAWITEMSTRUCT& item) {
   DeleteObject(face);
 }
 
+// Windows moves the focus away from the window's controls while another
+// window (a dialog, another program) is active, and the default activation
+// puts it on the main window itself. The control that had it gets it back;
+// failing that the player list, where the keys have their meaning.
+void OnActivate(App& app, WPARAM wp) {
+  WindowState& w = app.window;
+  if (LOWORD(wp) == WA_INACTIVE) {
+    HWND focus = GetFocus();
+    if (focus && IsChild(w.mainWindow, focus)) w.savedFocus = focus;
+    return;
+  }
+  HWND target = w.savedFocus;
+  if (!target || !IsWindow(target) || !IsChild(w.mainWindow, target) || !IsWindowVisible(target) ||
+      !IsWindowEnabled(target)) {
+    target = w.playerList;
+  }
+  if (target) SetFocus(target);
+}
+
 void OnClose(App& app) {
+  if (!MayDiscardOpenFile(app)) return;
   // The open file's descriptor belongs to the library: release it first.
   ReleaseFile(app.state);
   app.seams.releaseCrypter(app.crypter, app.state);
@@ -233,14 +254,31 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp)
     case WM_HSCROLL:
       NoteControlChanged(app->window, reinterpret_cast<HWND>(lp), true);
       OnHScroll(*app, LOWORD(wp), reinterpret_cast<HWND>(lp));
+      ScheduleTitleRefresh(*app);
       return 0;
     case WM_DRAWITEM: OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp)); return 0;
-    case WM_KEYDOWN: OnMainKeyDown(*app, static_cast<UINT>(wp)); return 0;
+    case WM_KEYDOWN:
+      OnMainKeyDown(*app, static_cast<UINT>(wp));
+      ScheduleTitleRefresh(*app);
+      return 0;
+    case kRefreshTitleMessage:
+      app->window.titleRefreshPosted = false;
+      RefreshTitle(*app);
+      return 0;
+    case WM_ACTIVATE:
+      // Minimised: the default handling (no focus while iconic).
+      if (HIWORD(wp) != 0) return DefWindowProcW(window, message, wp, lp);
+      OnActivate(*app, wp);
+      return 0;
     case WM_COMMAND:
       NoteControlChanged(app->window, reinterpret_cast<HWND>(lp), false);
       OnCommand(*app, LOWORD(wp), HIWORD(wp));
+      ScheduleTitleRefresh(*app);
       return 0;
-    case WM_NOTIFY: OnNotify(*app, *reinterpret_cast<NMHDR*>(lp)); return 0;
+    case WM_NOTIFY:
+      OnNotify(*app, *reinterpret_cast<NMHDR*>(lp));
+      ScheduleTitleRefresh(*app);
+      return 0;
     case WM_CLOSE: OnClose(*app); return 0;
     case WM_DESTROY: OnDestroy(*app); return 0;
     case WM_NCDESTROY: OnFinalDestroy(*app, window); return DefWindowProcW(window, message, wp, lp);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/ids.h"
+#include "ui/unsaved_work.h"
 #include "ui/window_state.h"
 #include "views/player_view.h"
 #include "views/team_view.h"
@@ -318,6 +319,7 @@ void MirrorUpdate(App& app, const ViewUpdate& update) {
   for (const ControlWrite& write : update.writes) WriteControl(app.window, write);
   if (ShowsAPlayer(update)) ApplyEditionVisibility(app.window, app.state.edition);
   if (update.selectRow) SelectRow(app, *update.selectRow);
+  ScheduleTitleRefresh(app);
 }
 
 void ApplyEditionVisibility(WindowState& window, int edition) {

@@ -32,6 +32,10 @@ struct WindowState {
   HWND appearancePage = nullptr;  // dialog 1400, tab 1
   HWND teamPage = nullptr;  // dialog 1700, tab 2
   HWND resultDialog = nullptr;  // modeless dialog 2000, created hidden
+  // The control that had the keyboard focus when the window was last
+  // deactivated; it gets the focus back when the window is activated again.
+  HWND savedFocus = nullptr;
+  bool titleRefreshPosted = false;  // a RefreshTitleMessage is on its way
   // Modeless tool dialogs 30000, 2111, 2113 and 2117; a command opens one
   // only while its handle names no existing window.
   HWND setStatsDialog = nullptr;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "codecs/player_tables.h"
+#include "codecs/team_tables.h"
 #include "views/control_ids.h"
 #include "views/player_view.h"
 #include "views/team_view.h"
@@ -268,6 +270,16 @@ ViewUpdate CommitCurrentView(EditorState& st, const ViewValues& values) {
   if (p < 0) return u;
   if (CollectOnScreen(st, values, u)) u.writes = ShowPlayerView(st, p);
   return u;
+}
+
+bool ViewDiffersFromRecords(const EditorState& st, const ViewValues& values) {
+  const int32_t p = OnScreenPlayer(st);
+  if (p < 0) return false;
+  const PlayerRecord& stored = st.players[static_cast<std::size_t>(p)];
+  if (!SameStoredPlayer(st.edition, CollectPlayer(stored, values.player, st.edition), stored)) return true;
+  TeamRecord copy = NewTeam();
+  if (!CollectTeam(st, p, values.team, copy)) return false;
+  return !SameStoredTeam(st.edition, copy, st.teams[static_cast<std::size_t>(stored.team_index)]);
 }
 
 ViewUpdate ChangeTeam(EditorState& st, int32_t position, const ViewValues& values) {

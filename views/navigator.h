@@ -147,6 +147,11 @@ ViewUpdate SwitchPlayer(EditorState& st, int32_t row, const ViewValues& values);
 // values. Commands run it before they read the records.
 ViewUpdate CommitCurrentView(EditorState& st, const ViewValues& values);
 
+// Whether CommitCurrentView would store anything the file keeps: the player on
+// screen or its team, collected from `values` as it collects them, differs
+// from its record in what the edition's entries store. Nothing is stored.
+bool ViewDiffersFromRecords(const EditorState& st, const ViewValues& values);
+
 // The team combo's selection change to `position`. Choosing the team already
 // shown does nothing. Otherwise the player on screen is collected now, the
 // list is rebuilt for the chosen team (or "ALL") and its first player shown.

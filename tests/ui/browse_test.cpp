@@ -13,9 +13,12 @@
 #include "editfile/open_save.h"
 #include "editfile/sample_file.h"
 #include "harness.h"
+#include "model/edition.h"
 #include "resources/resource.h"
 #include "ui/commands.h"
 #include "ui/ids.h"
+#include "ui/shell.h"
+#include "ui/unsaved_work.h"
 #include "ui/view_binding.h"
 #include "views/edition_pages.h"
 #include "views/navigator.h"
@@ -1108,6 +1111,244 @@ TEST_F(UserInput, EveryViewEditHoldsExactlyTheTextItIsGiven) {
   for (const PlayerControl& c : PlayerViewControls()) check(c.page, c.id, c.conversion);
   for (const TeamControl& c : TeamViewControls()) check(c.page, c.id, c.conversion);
   EXPECT_GT(edits, 40);
+}
+
+
+// --- Keys and focus -------------------------------------------------------------
+//
+// The shortcut table must reach its commands wherever the focus is inside the
+// window, and the focus must come back to the window's controls after a dialog.
+
+class KeysAndFocus : public Browsing {
+ protected:
+  void SetUp() override {
+    Browsing::SetUp();
+    app.actions.shortcutKey = ShortcutKey;  // the real shortcut table
+  }
+  // What a modal dialog does to its owner: it is disabled, another window is
+  // active meanwhile, then it is enabled and activated again.
+  void ActAsADialog() {
+    EnableWindow(main, FALSE);
+    HWND dialog = CreateWindowExW(0, L"STATIC", L"dialog", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, main, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    SetActiveWindow(dialog);
+    SetFocus(dialog);
+    EnableWindow(main, TRUE);
+    DestroyWindow(dialog);
+    if (GetActiveWindow() != main) SetActiveWindow(main);
+  }
+  void PressCtrl(UINT key) {
+    SetModifiers(true, false);
+    PressKey(GetFocus(), key);
+    SetModifiers(false, false);
+  }
+};
+
+// The open dialog leaves the focus where it was, so Ctrl+S saves at once.
+TEST_F(KeysAndFocus, CtrlSRightAfterAnOpenBringsTheSaveDialog) {
+  SetActiveWindow(main);
+  SetFocus(List());
+  TheScript().whileOpenDialog = [this] { ActAsADialog(); };
+  Load(21, WriteSample(21, "keys.bin"));
+  ASSERT_TRUE(FileIsOpen(app.state));
+  EXPECT_EQ(GetFocus(), List());
+  PressCtrl('S');
+  ASSERT_EQ(TheScript().saveRequests.size(), 1u);
+  EXPECT_EQ(TheScript().saveRequests[0].title, L"Save PES21 EDIT file");
+}
+
+// After a dialog the control that had the focus has it again; one that has
+// gone away (hidden) gives way to the player list.
+TEST_F(KeysAndFocus, ActivationGivesTheFocusBackToItsControl) {
+  Load(20, WriteSample(20, "focus.bin"));
+  HWND height = Control(Page::Main, kIdHeight);
+  HWND combo = Combo();
+  SetActiveWindow(main);
+  for (HWND had : {height, combo, List()}) {
+    SetFocus(had);
+    ActAsADialog();
+    EXPECT_EQ(GetFocus(), had) << ClassOf(had);
+  }
+  SetFocus(height);
+  EnableWindow(main, FALSE);
+  ShowWindow(height, SW_HIDE);
+  EnableWindow(main, TRUE);
+  ActAsADialog();
+  EXPECT_EQ(GetFocus(), List());
+  ShowWindow(height, SW_SHOW);
+}
+
+// On the main window itself the keys mean what they mean in a control; the
+// team combo's own Ctrl+Shift+T stays the combo's.
+TEST_F(KeysAndFocus, TheShortcutsWorkWithTheFocusOnTheMainWindow) {
+  Load(21, WriteSample(21, "mainkeys.bin", 8, 3));
+  SetFocus(main);
+  ASSERT_EQ(GetFocus(), main);
+  PressCtrl('S');
+  EXPECT_EQ(TheScript().saveRequests.size(), 1u);
+  PressKey(main, VK_NEXT);
+  EXPECT_EQ(app.state.currentRow, 1);
+  SetModifiers(true, true);
+  PressKey(main, 'T');
+  SetModifiers(false, false);
+  EXPECT_EQ(TheScript().trims, 0);
+}
+
+
+// --- Unsaved work -------------------------------------------------------------------
+
+class UnsavedWork : public Browsing {
+ protected:
+  std::wstring Title() const { return TextOf(main); }
+  std::wstring TitleOf(const std::wstring& name, bool unsaved) const {
+    return name + (unsaved ? L"*" : L"") + L" - " + kMainWindowTitle;
+  }
+  // The prompts shown so far (other messages left out).
+  std::vector<ShownMessage> Prompts() const {
+    std::vector<ShownMessage> out;
+    for (const ShownMessage& m : TheScript().messages) {
+      if (m.text.rfind(L"Save changes to ", 0) == 0) out.push_back(m);
+    }
+    return out;
+  }
+  void Edit() {
+    Type(Page::Main, kIdHeight, L"177");
+    Pump(main);
+  }
+};
+
+// Right after an open nothing is unsaved, in every edition; the title names the file.
+TEST_F(UnsavedWork, AnOpenedFileHasNothingUnsaved) {
+  EXPECT_EQ(Title(), kMainWindowTitle);
+  for (int edition = kFirstEdition; edition <= kLastEdition; ++edition) {
+    SCOPED_TRACE(edition);
+    const std::string name = "fresh" + std::to_string(edition) + ".bin";
+    Load(edition, WriteSample(edition, name));
+    ASSERT_TRUE(FileIsOpen(app.state));
+    EXPECT_FALSE(RecordsUnsaved(app.state));
+    EXPECT_FALSE(HasUnsavedChanges(app));
+    EXPECT_EQ(Title(), TitleOf(fs::path(name).wstring(), false));
+  }
+  EXPECT_TRUE(Prompts().empty());
+}
+
+// The "*" follows the changes: an edit still only on screen, a save, a tool
+// that changes records the page does not show, an edit taken back.
+TEST_F(UnsavedWork, TheTitleShowsAStarWhileSomethingIsUnsaved) {
+  const fs::path path = WriteSample(21, "star.bin");
+  Load(21, path);
+  const std::wstring name = L"star.bin";
+  EXPECT_EQ(Title(), TitleOf(name, false));
+  const std::wstring height = TextOf(Control(Page::Main, kIdHeight));
+  Edit();
+  EXPECT_EQ(Title(), TitleOf(name, true));  // only on screen so far
+  Type(Page::Main, kIdHeight, height);
+  Pump(main);
+  EXPECT_EQ(Title(), TitleOf(name, false));  // taken back
+  Edit();
+  Save(path);
+  EXPECT_EQ(Title(), TitleOf(name, false));
+  EXPECT_FALSE(HasUnsavedChanges(app));
+
+  // The flag tool changes the teammates' records, not the page.
+  ChooseTeam(1);
+  bool someoneUnedited = false;  // a teammate of the player on screen
+  for (int row = 1; row < Rows(); ++row) someoneUnedited |= !PlayerOfRow(row).edited;
+  ASSERT_TRUE(someoneUnedited);
+  EXPECT_EQ(Title(), TitleOf(name, false));
+  SendMessageW(main, WM_COMMAND, MAKEWPARAM(IDM_SET_EDITED_FLAG, 0), 0);
+  Pump(main);
+  EXPECT_TRUE(RecordsUnsaved(app.state));
+  EXPECT_EQ(Title(), TitleOf(name, true));
+  const fs::path other = folder / "saved as.bin";
+  Save(other);
+  EXPECT_EQ(Title(), TitleOf(L"saved as.bin", false));  // the file now open is the one saved
+}
+
+// Close, Exit and another open ask first; Yes saves, No goes on, Cancel stops.
+TEST_F(UnsavedWork, ClosingExitingAndOpeningAskToSave) {
+  enum class Way { Close, Exit, Open };
+  struct Case {
+    Way way;
+    int answer;
+  };
+  const Case cases[] = {{Way::Close, IDYES}, {Way::Close, IDNO}, {Way::Close, IDCANCEL},
+                        {Way::Exit, IDYES},  {Way::Exit, IDNO},  {Way::Exit, IDCANCEL},
+                        {Way::Open, IDYES},  {Way::Open, IDNO},  {Way::Open, IDCANCEL}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.way) * 10 + c.answer);
+    if (!IsWindow(main)) {
+      EditorWindowTest::SetUp();
+      ASSERT_EQ(Win32Seams().bindCrypter(app.crypter, app.state), std::nullopt);
+    }
+    ResetScript();
+    const fs::path path = WriteSample(20, "ask.bin");
+    const fs::path next = WriteSample(21, "next.bin");
+    const std::vector<uint8_t> before = ReadBytes(path);
+    Load(20, path);
+    Edit();
+    const std::size_t opens = TheScript().openRequests.size();
+    TheScript().messageAnswers = {c.answer};
+    TheScript().saveAnswers = {path.wstring()};
+    switch (c.way) {
+      case Way::Close: SendMessageW(main, WM_CLOSE, 0, 0); break;
+      case Way::Exit:
+        SendMessageW(main, WM_COMMAND, MAKEWPARAM(IDM_EXIT, 0), 0);
+        Pump(main);
+        break;
+      case Way::Open: Load(21, next); break;
+    }
+    const std::vector<ShownMessage> prompts = Prompts();
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].text, L"Save changes to ask.bin?");
+    EXPECT_EQ(prompts[0].type, static_cast<UINT>(MB_YESNOCANCEL | MB_ICONWARNING));
+    EXPECT_EQ(TheScript().saveRequests.size(), c.answer == IDYES ? 1u : 0u);
+    EXPECT_EQ(ReadBytes(path) != before, c.answer == IDYES);
+    const bool goesOn = c.answer != IDCANCEL;
+    if (c.way == Way::Open) {
+      EXPECT_EQ(TheScript().openRequests.size() - opens, goesOn ? 1u : 0u);
+      EXPECT_EQ(app.state.edition, goesOn ? 21 : 20);
+      EXPECT_TRUE(IsWindow(main));
+    } else {
+      EXPECT_EQ(IsWindow(main) != FALSE, !goesOn);
+    }
+    if (IsWindow(main) && FileIsOpen(app.state) && app.state.edition == 20) {
+      EXPECT_TRUE(HasUnsavedChanges(app));  // Cancel: the edit is still there
+      EXPECT_EQ(TextOf(Control(Page::Main, kIdHeight)), L"177");
+    }
+    if (IsWindow(main)) {
+      TheScript().messageAnswers = {IDNO};
+      SendMessageW(main, WM_CLOSE, 0, 0);
+      Pump(nullptr);
+    }
+  }
+  main = nullptr;
+}
+
+// A save that fails or is cancelled after Yes keeps the window and the edit.
+TEST_F(UnsavedWork, AFailedOrCancelledSaveAfterYesKeepsTheWindow) {
+  const fs::path path = WriteSample(21, "keep.bin");
+  Load(21, path);
+  Edit();
+  for (const std::wstring& answer : {(folder / "no such folder" / "out.bin").wstring(), std::wstring()}) {
+    SCOPED_TRACE(answer);
+    TheScript().messages.clear();
+    TheScript().messageAnswers = {IDYES};
+    TheScript().saveAnswers = {answer};
+    SendMessageW(main, WM_CLOSE, 0, 0);
+    Pump(main);
+    ASSERT_TRUE(IsWindow(main));
+    EXPECT_EQ(Prompts().size(), 1u);
+    EXPECT_TRUE(FileIsOpen(app.state));
+    EXPECT_TRUE(HasUnsavedChanges(app));
+    EXPECT_EQ(Title(), TitleOf(L"keep.bin", true));
+  }
+  // Nothing unsaved: no question.
+  Save(path);
+  TheScript().messages.clear();
+  SendMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(main));
+  EXPECT_TRUE(Prompts().empty());
 }
 
 }  // namespace

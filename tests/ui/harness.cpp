@@ -34,7 +34,10 @@ bool ScriptedOpen(OPENFILENAMEW& request) {
 bool ScriptedSave(OPENFILENAMEW& request) { return Answer(request, g_script.saveAnswers, g_script.saveRequests); }
 int ScriptedMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
   g_script.messages.push_back({owner, text ? text : L"", caption ? caption : L"", type, EditorWindowExists()});
-  return IDOK;
+  if (g_script.messageAnswers.empty()) return IDOK;
+  const int answer = g_script.messageAnswers.front();
+  g_script.messageAnswers.erase(g_script.messageAnswers.begin());
+  return answer;
 }
 // The modal dialog runs for real; a thread timer, which its message loop
 // dispatches once the dialog is up and idle, runs the scripted action.

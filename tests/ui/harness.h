@@ -89,6 +89,8 @@ struct Script {
   bool classRegisteredAtBind = false;
   bool editorWindowExistedAtBind = false;
   std::vector<ShownMessage> messages;
+  // What the message boxes answer, first one first; with none left, IDOK.
+  std::vector<int> messageAnswers;
   std::vector<UINT> shortcutKeys;
   int trims = 0;
   int randomizes = 0;
