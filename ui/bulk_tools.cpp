@@ -133,9 +133,14 @@ void CopyOrSwap(App& app, HWND dialog, ToolDialog d) {
 
 // --- One procedure for the four dialogs --------------------------------------
 
+// The bump dialog hands the focus to the player list: also as the control the
+// main window gives it back to when it is activated again, which may happen
+// only after this returns.
 void CloseToolDialog(App& app, HWND dialog, ToolDialog d) {
+  const bool to_list = d == ToolDialog::BumpStats && app.window.playerList;
+  if (to_list) app.window.savedFocus = app.window.playerList;
   DestroyWindow(dialog);
-  if (d == ToolDialog::BumpStats && app.window.playerList) SetFocus(app.window.playerList);
+  if (to_list) SetFocus(app.window.playerList);
 }
 
 template <ToolDialog kWhich>

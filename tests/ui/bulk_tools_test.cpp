@@ -115,6 +115,17 @@ class BulkTools : public EditorWindowTest {
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
     Pump(main);
   }
+  // The control with the focus once the main window is active again. Under
+  // Wine without a window manager, closing a modeless dialog may leave no
+  // window active until one is activated; the main window's activation then
+  // gives the focus back as Windows does after a dialog.
+  HWND FocusAfterDialog() {
+    if (GetActiveWindow() != main) {
+      SetActiveWindow(main);
+      Pump(main);
+    }
+    return GetFocus();
+  }
   static std::wstring DialogText(HWND dialog, int id) { return TextOf(GetDlgItem(dialog, id)); }
   static void SetDialogText(HWND dialog, int id, const std::wstring& text) { SetDlgItemTextW(dialog, id, text.c_str()); }
 
@@ -213,7 +224,7 @@ TEST_F(BulkTools, BumpDialogAddsTheChangeToEachWholeStatAndHoldsTheRange) {
   SetDialogText(dialog, IDC_STAT_VALUE, L"5");
   Press(dialog, IDC_DIALOG_OK);
   EXPECT_EQ(app.window.bumpStatsDialog, nullptr);
-  EXPECT_EQ(GetFocus(), GetDlgItem(main, kIdPlayerList));
+  EXPECT_EQ(FocusAfterDialog(), GetDlgItem(main, kIdPlayerList));
   for (const auto& s : stats) EXPECT_EQ(Shown(Page::Stats, s.id), s.after_plus5) << s.id;
   Command(IDM_BUMP_ALL_STATS);
   dialog = app.window.bumpStatsDialog;
@@ -232,7 +243,7 @@ TEST_F(BulkTools, BumpDialogRemembersTheChangeAfterOkNotAfterCancel) {
   EXPECT_EQ(DialogText(dialog, IDC_STAT_VALUE), L"3");
   SetDialogText(dialog, IDC_STAT_VALUE, L"7");
   Press(dialog, IDC_DIALOG_CANCEL);
-  EXPECT_EQ(GetFocus(), GetDlgItem(main, kIdPlayerList));
+  EXPECT_EQ(FocusAfterDialog(), GetDlgItem(main, kIdPlayerList));
   Command(IDM_BUMP_ALL_STATS);
   dialog = app.window.bumpStatsDialog;
   EXPECT_EQ(DialogText(dialog, IDC_STAT_VALUE), L"3");
