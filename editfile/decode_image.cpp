@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "codecs/bit_cursor.h"
 #include "codecs/player_tables.h"
@@ -84,20 +84,28 @@ void WriteCounts(const EditionLayout& l, std::span<uint8_t> data, FileCounts cou
 }
 
 void LinkPlayersToTeams(std::span<PlayerRecord> players, std::span<const TeamRecord> teams) {
-  // The first (team, slot) for every id, in the order the search would meet them.
-  std::unordered_map<uint32_t, std::pair<int32_t, int32_t>> first;
-  first.reserve(teams.size() * 24);
+  // Every squad slot as (id, position in search order), the position being
+  // team * kSquadSlots + slot; sorted, the first entry of an id is where the
+  // search would first meet it. One allocation, where a hash map took a node
+  // per player.
+  std::vector<uint64_t> slots;
+  slots.reserve(teams.size() * kSquadSlots);
   for (std::size_t t = 0; t < teams.size(); ++t) {
-    for (int32_t s = 0; s < kSquadSlots; ++s) first.try_emplace(teams[t].player_ids[s], static_cast<int32_t>(t), s);
+    for (int32_t s = 0; s < kSquadSlots; ++s) {
+      slots.push_back(uint64_t{teams[t].player_ids[s]} << 32 | (t * kSquadSlots + static_cast<uint64_t>(s)));
+    }
   }
+  std::sort(slots.begin(), slots.end());
   for (PlayerRecord& p : players) {
-    const auto it = first.find(p.player_id);
-    if (it == first.end()) {
+    const uint64_t key = uint64_t{p.player_id} << 32;
+    const auto it = std::lower_bound(slots.begin(), slots.end(), key);
+    if (it == slots.end() || (*it >> 32) != p.player_id) {
       p.team_index = -1;
       p.listed = 0;
     } else {
-      p.team_index = it->second.first;
-      p.slot = it->second.second;
+      const auto position = static_cast<uint32_t>(*it);
+      p.team_index = static_cast<int32_t>(position / kSquadSlots);
+      p.slot = static_cast<int32_t>(position % kSquadSlots);
     }
   }
 }
