@@ -1,5 +1,8 @@
 #include "cli/json_dump.h"
 
+#include <array>
+#include <charconv>
+#include <ostream>
 #include <string>
 #include <type_traits>
 
@@ -54,6 +57,126 @@ nlohmann::ordered_json Number(const T& v) {
   }
 }
 
+// The record fields that follow the player data block in a player's JSON, and
+// the team fields after ZEM_TEAM_FIELDS in a team's: both writers list these.
+#define ZEM_PLAYER_JSON_TAIL(X) X(player_id) X(changed) X(listed) X(team_index) X(slot)
+#define ZEM_TEAM_JSON_TAIL(X) X(player_count) X(changed) X(listed)
+
+// Writes JSON as nlohmann's dump(1) lays it out (every member and element on a
+// line of its own, one space of indent per level, ": " after keys, strings
+// escaped the same way), into a buffer that goes to the stream whenever it fills.
+class JsonStream {
+ public:
+  explicit JsonStream(std::ostream& os) : os_(os) { buf_.reserve(kFlushAt + 4096); }
+  JsonStream(const JsonStream&) = delete;
+  JsonStream& operator=(const JsonStream&) = delete;
+  ~JsonStream() { Flush(); }
+
+  void Raw(std::string_view s) { buf_ += s; }
+
+  void Flush() {
+    os_.write(buf_.data(), static_cast<std::streamsize>(buf_.size()));
+    buf_.clear();
+  }
+
+  // '{' or '[' opening a container whose members follow.
+  void Open(char c) {
+    buf_ += c;
+    ++depth_;
+    first_ = true;
+  }
+  void Close(char c) {
+    --depth_;
+    NewLine();
+    buf_ += c;
+    first_ = false;
+  }
+  // The next member of the open object: separator, indent, key.
+  void Key(std::string_view key) {
+    Next();
+    buf_ += '"';
+    buf_ += key;
+    buf_ += "\": ";
+  }
+  // The next element of the open array.
+  void Next() {
+    if (!first_) buf_ += ',';
+    first_ = false;
+    NewLine();
+    if (buf_.size() >= kFlushAt) Flush();
+  }
+
+  template <class T>
+  void Number(const T& v) {
+    if constexpr (std::is_array_v<T>) {
+      Open('[');
+      for (const auto& e : v) {
+        Next();
+        Number(e);
+      }
+      Close(']');
+    } else {
+      static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
+      char digits[24];
+      const auto r = std::to_chars(digits, digits + sizeof digits, v);
+      buf_.append(digits, r.ptr);
+    }
+  }
+
+  template <std::size_t N>
+  void Text(const char16_t (&text)[N]) {
+    std::array<uint8_t, N * 3 + 1> utf8;
+    const std::size_t n = EncodeUtf8Field(std::span<const char16_t>(text, N), utf8);
+    String(std::string_view(reinterpret_cast<const char*>(utf8.data()), n));
+  }
+  template <std::size_t N>
+  void Text(const char (&text)[N]) {
+    const std::string s = Bytes(text);
+    String(s);
+  }
+
+  // A string of valid UTF-8: quote, backslash and the control characters
+  // below U+0020 escaped, everything else (DEL and non-ASCII too) as it is.
+  void String(std::string_view utf8) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    buf_ += '"';
+    for (const char ch : utf8) {
+      const auto c = static_cast<unsigned char>(ch);
+      switch (c) {
+        case '"': buf_ += "\\\""; break;
+        case '\\': buf_ += "\\\\"; break;
+        case '\b': buf_ += "\\b"; break;
+        case '\t': buf_ += "\\t"; break;
+        case '\n': buf_ += "\\n"; break;
+        case '\f': buf_ += "\\f"; break;
+        case '\r': buf_ += "\\r"; break;
+        default:
+          if (c < 0x20) {
+            buf_ += "\\u00";
+            buf_ += kHex[c >> 4];
+            buf_ += kHex[c & 0xF];
+          } else {
+            buf_ += ch;
+          }
+      }
+    }
+    buf_ += '"';
+  }
+
+ private:
+  static constexpr std::size_t kFlushAt = std::size_t{1} << 16;
+
+  void NewLine() {
+    buf_ += '\n';
+    buf_.append(static_cast<std::size_t>(depth_), ' ');
+  }
+
+  std::ostream& os_;
+  std::string buf_;
+  int depth_ = 0;
+  bool first_ = true;
+};
+
 }  // namespace
 
 nlohmann::ordered_json PlayerToJson(const PlayerRecord& p) {
@@ -63,11 +186,9 @@ nlohmann::ordered_json PlayerToJson(const PlayerRecord& p) {
   ZEM_PLAYER_BLOCK(ZEM_JSON_NUM, ZEM_JSON_TEXT)
 #undef ZEM_JSON_NUM
 #undef ZEM_JSON_TEXT
-  j["player_id"] = p.player_id;
-  j["changed"] = p.changed;
-  j["listed"] = p.listed;
-  j["team_index"] = p.team_index;
-  j["slot"] = p.slot;
+#define ZEM_JSON_TAIL(m) j[#m] = p.m;
+  ZEM_PLAYER_JSON_TAIL(ZEM_JSON_TAIL)
+#undef ZEM_JSON_TAIL
   return j;
 }
 
@@ -78,9 +199,9 @@ nlohmann::ordered_json TeamToJson(const TeamRecord& t) {
   ZEM_TEAM_FIELDS(ZEM_JSON_NUM, ZEM_JSON_TEXT)
 #undef ZEM_JSON_NUM
 #undef ZEM_JSON_TEXT
-  j["player_count"] = t.player_count;
-  j["changed"] = t.changed;
-  j["listed"] = t.listed;
+#define ZEM_JSON_TAIL(m) j[#m] = t.m;
+  ZEM_TEAM_JSON_TAIL(ZEM_JSON_TAIL)
+#undef ZEM_JSON_TAIL
   return j;
 }
 
@@ -121,6 +242,52 @@ nlohmann::ordered_json DatabaseToJson(int edition, std::span<const PlayerRecord>
   j["teams"] = nlohmann::ordered_json::array();
   for (const TeamRecord& t : teams) j["teams"].push_back(TeamToJson(t));
   return j;
+}
+
+void WriteDatabaseJson(std::ostream& os, int edition, std::span<const PlayerRecord> players,
+                       std::span<const TeamRecord> teams) {
+  JsonStream out(os);
+  // An empty list is "[]", as nlohmann writes it.
+  auto list = [&out](auto records, auto write) {
+    if (records.empty()) {
+      out.Raw("[]");
+      return;
+    }
+    out.Open('[');
+    for (const auto& r : records) {
+      out.Next();
+      out.Open('{');
+      write(r);
+      out.Close('}');
+    }
+    out.Close(']');
+  };
+  out.Open('{');
+  out.Key("edition");
+  out.Number(edition);
+  out.Key("players");
+  list(players, [&out](const PlayerRecord& p) {
+#define ZEM_JSON_NUM(m, n, g, c) { out.Key(#m); out.Number(p.m); }
+#define ZEM_JSON_TEXT(m, g) { out.Key(#m); out.Text(p.m); }
+#define ZEM_JSON_TAIL(m) { out.Key(#m); out.Number(p.m); }
+    ZEM_PLAYER_BLOCK(ZEM_JSON_NUM, ZEM_JSON_TEXT)
+    ZEM_PLAYER_JSON_TAIL(ZEM_JSON_TAIL)
+#undef ZEM_JSON_NUM
+#undef ZEM_JSON_TEXT
+#undef ZEM_JSON_TAIL
+  });
+  out.Key("teams");
+  list(teams, [&out](const TeamRecord& t) {
+#define ZEM_JSON_NUM(m, n, c) { out.Key(#m); out.Number(t.m); }
+#define ZEM_JSON_TEXT(m) { out.Key(#m); out.Text(t.m); }
+#define ZEM_JSON_TAIL(m) { out.Key(#m); out.Number(t.m); }
+    ZEM_TEAM_FIELDS(ZEM_JSON_NUM, ZEM_JSON_TEXT)
+    ZEM_TEAM_JSON_TAIL(ZEM_JSON_TAIL)
+#undef ZEM_JSON_NUM
+#undef ZEM_JSON_TEXT
+#undef ZEM_JSON_TAIL
+  });
+  out.Close('}');
 }
 
 }  // namespace zem

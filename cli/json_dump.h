@@ -2,6 +2,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <iosfwd>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +17,11 @@ nlohmann::ordered_json PlayerToJson(const PlayerRecord& p);
 nlohmann::ordered_json TeamToJson(const TeamRecord& t);
 nlohmann::ordered_json DatabaseToJson(int edition, std::span<const PlayerRecord> players,
                                       std::span<const TeamRecord> teams);
+
+// The bytes of DatabaseToJson(...).dump(1), written as they are made: no
+// document is built, so memory stays small whatever the file holds.
+void WriteDatabaseJson(std::ostream& os, int edition, std::span<const PlayerRecord> players,
+                       std::span<const TeamRecord> teams);
 
 
 // One checked team for `zemedit check --json`: its index in the file, id,

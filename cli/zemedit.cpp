@@ -156,7 +156,8 @@ int Dump(const Common& c, const std::string& file) {
   CrypterLibrary lib;
   EditorState st;
   if (const int r = Open(c, lib, st, file); r != kOk) return r;
-  std::cout << DatabaseToJson(c.edition, st.players, st.teams).dump(1) << '\n';
+  WriteDatabaseJson(std::cout, c.edition, st.players, st.teams);
+  std::cout << '\n';
   return std::cout.good() ? kOk : kFailed;
 }
 

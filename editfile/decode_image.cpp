@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "codecs/bit_cursor.h"
 #include "codecs/player_tables.h"
@@ -84,20 +84,39 @@ void WriteCounts(const EditionLayout& l, std::span<uint8_t> data, FileCounts cou
 }
 
 void LinkPlayersToTeams(std::span<PlayerRecord> players, std::span<const TeamRecord> teams) {
-  // The first (team, slot) for every id, in the order the search would meet them.
-  std::unordered_map<uint32_t, std::pair<int32_t, int32_t>> first;
-  first.reserve(teams.size() * 24);
+  // The first squad slot of every id, in an open-addressing table filled in
+  // search order (team by team, slot by slot) that keeps the first position an
+  // id meets. One allocation, where a hash map took a node per squad id.
+  struct Cell {
+    uint32_t id;
+    uint32_t position;  // team * kSquadSlots + slot, plus 1; 0 = empty cell
+  };
+  const std::size_t entries = teams.size() * kSquadSlots;
+  int bits = 4;
+  while ((std::size_t{1} << bits) < entries * 2) ++bits;
+  const std::size_t mask = (std::size_t{1} << bits) - 1;
+  std::vector<Cell> table(mask + 1);
+  const auto home = [bits](uint32_t id) {
+    return static_cast<std::size_t>((uint64_t{id} * 0x9E3779B97F4A7C15ULL) >> (64 - bits));
+  };
   for (std::size_t t = 0; t < teams.size(); ++t) {
-    for (int32_t s = 0; s < kSquadSlots; ++s) first.try_emplace(teams[t].player_ids[s], static_cast<int32_t>(t), s);
+    for (int32_t s = 0; s < kSquadSlots; ++s) {
+      const uint32_t id = teams[t].player_ids[s];
+      std::size_t i = home(id);
+      while (table[i].position != 0 && table[i].id != id) i = (i + 1) & mask;
+      if (table[i].position == 0) table[i] = Cell{id, static_cast<uint32_t>(t * kSquadSlots + s + 1)};
+    }
   }
   for (PlayerRecord& p : players) {
-    const auto it = first.find(p.player_id);
-    if (it == first.end()) {
+    std::size_t i = home(p.player_id);
+    while (table[i].position != 0 && table[i].id != p.player_id) i = (i + 1) & mask;
+    if (table[i].position == 0) {
       p.team_index = -1;
       p.listed = 0;
     } else {
-      p.team_index = it->second.first;
-      p.slot = it->second.second;
+      const uint32_t position = table[i].position - 1;
+      p.team_index = static_cast<int32_t>(position / kSquadSlots);
+      p.slot = static_cast<int32_t>(position % kSquadSlots);
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "editfile/file_io.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -69,27 +70,37 @@ FileIoError ReadWholeFile(const fs::path& path, uint64_t max_size, std::vector<u
 #endif
   }
   if (!f) return Failed(FileIoError::CannotOpen, reason, ErrnoText(errno));
+  const auto want = static_cast<std::size_t>(size);
   try {
-    out.assign(static_cast<std::size_t>(size), 0);
+    out.clear();
+    out.reserve(want);
   } catch (const std::bad_alloc&) {
     std::fclose(f);
     return Failed(FileIoError::OutOfMemory, reason, std::to_string(size) + " bytes");
   }
-  std::size_t got = 0;
   int error = 0;
   if (size != 0) {
     if (FaultAt(FaultCall::Read) != FaultAction::None) {
       error = EIO;
     } else {
+      // Read in chunks appended to the reserved room: sizing the vector first
+      // would write `size` zero bytes over the whole buffer only to read over
+      // them.
+      uint8_t chunk[64 * 1024];
       errno = 0;
-      got = std::fread(out.data(), 1, out.size(), f);
+      while (out.size() < want) {
+        const std::size_t ask = std::min(sizeof chunk, want - out.size());
+        const std::size_t n = std::fread(chunk, 1, ask, f);
+        out.insert(out.end(), chunk, chunk + n);
+        if (n != ask) break;
+      }
       if (std::ferror(f)) error = errno != 0 ? errno : EIO;
     }
   }
   // A file that grew or shrank while it was read is not the file that was sized.
   const bool at_end = error == 0 && std::fgetc(f) == EOF;
   std::fclose(f);
-  if (error != 0 || got != out.size() || !at_end) {
+  if (error != 0 || out.size() != want || !at_end) {
     out.clear();
     return Failed(FileIoError::ReadFailed, reason,
                   error != 0 ? ErrnoText(error) : std::string("the file changed while it was read"));

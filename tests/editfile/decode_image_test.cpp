@@ -177,5 +177,54 @@ TEST(LinkPlayersToTeams, TheFirstTeamAndSlotInSearchOrderWins) {
   EXPECT_EQ(players[3].team_index, -1);
 }
 
+// One player against squads that name ids in the ways a file can: the team
+// and slot the player ends with, or -1 and unlisted.
+TEST(LinkPlayersToTeams, LinksEachIdToItsFirstTeamThenItsFirstSlot) {
+  struct Slot {
+    int team, slot;
+    uint32_t id;
+  };
+  struct Case {
+    const char* what;
+    uint32_t id;
+    std::vector<Slot> squads;  // over three teams whose slots are otherwise filled with 900+
+    int team, slot;            // expected; team -1: unlisted
+  };
+  const Case cases[] = {
+      {"in no squad", 7, {}, -1, 0},
+      {"in two teams: the first team, not the lower slot", 7, {{2, 1, 7}, {1, 30, 7}}, 1, 30},
+      {"twice in one team: the lower slot", 7, {{1, 20, 7}, {1, 4, 7}}, 1, 4},
+      {"in the first slot of the first team", 7, {{0, 0, 7}, {2, 0, 7}}, 0, 0},
+      {"in the last slot of the last team", 7, {{2, kSquadSlots - 1, 7}}, 2, kSquadSlots - 1},
+      {"id 0 meets the first empty slot", 0, {{1, 9, 0}, {0, 33, 0}}, 0, 33},
+      {"id 0 with no empty slot", 0, {}, -1, 0},
+      {"the largest id", 0xFFFFFFFF, {{1, 2, 0xFFFFFFFF}}, 1, 2},
+      {"the largest id in no squad", 0xFFFFFFFF, {}, -1, 0},
+      {"an id that shares its low bits with a listed one", 0x10007, {{1, 2, 0x20007}}, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<TeamRecord> teams(3, NewTeam());
+    for (std::size_t t = 0; t < teams.size(); ++t) {
+      for (int s = 0; s < kSquadSlots; ++s) teams[t].player_ids[s] = 900 + static_cast<uint32_t>(t * kSquadSlots + s);
+    }
+    for (const Slot& s : c.squads) teams[static_cast<std::size_t>(s.team)].player_ids[s.slot] = s.id;
+    std::vector<PlayerRecord> players(2, NewPlayer());
+    players[0].player_id = c.id;
+    players[0].slot = 0;
+    players[1].player_id = 900;  // team 0, slot 0 unless a case took that slot
+    LinkPlayersToTeams(players, teams);
+    EXPECT_EQ(players[0].team_index, c.team);
+    EXPECT_EQ(players[0].listed, c.team >= 0 ? 1 : 0);
+    if (c.team >= 0) {
+      EXPECT_EQ(players[0].slot, c.slot);
+    }
+    if (teams[0].player_ids[0] == 900) {
+      EXPECT_EQ(players[1].team_index, 0);
+      EXPECT_EQ(players[1].slot, 0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zem

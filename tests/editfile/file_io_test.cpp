@@ -45,6 +45,20 @@ TEST(ReadWholeFile, ReadsAFileAndRefusesWhatIsNotOne) {
   EXPECT_TRUE(out.empty());
 }
 
+// Files of many read chunks and of a chunk and a byte come back whole, in
+// order, into a vector that held a longer file before.
+TEST(ReadWholeFile, ReadsFilesOfManyChunksWholeOverWhatTheVectorHeld) {
+  TempFolder t;
+  std::vector<uint8_t> out(300000, 0xEE);
+  for (const std::size_t size : {std::size_t{200003}, std::size_t{65537}, std::size_t{65536}}) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7) ^ (i >> 9));
+    Put(t.path / "big.bin", bytes);
+    EXPECT_EQ(ReadWholeFile(t.path / "big.bin", size, out), FileIoError::None) << size;
+    EXPECT_TRUE(out == Bytes(bytes)) << size;
+  }
+}
+
 // A file of exactly the limit is read; one byte over it is refused.
 TEST(ReadWholeFile, TheLimitItselfIsReadAndOneByteMoreIsTooLarge) {
   TempFolder t;
