@@ -219,11 +219,8 @@ int Apply(const Common& c, const std::string& file, const std::string& edits, co
                  refused->message.c_str());
     return kUsage;
   }
-  const SaveOutcome outcome = SaveWithBackup(st, out);
-  if (outcome.backup) {
-    std::fprintf(stderr, "zemedit: warning: failure code %d: %s: %s\n", outcome.backup->code(),
-                 DescribeLoadError(outcome.backup->kind), outcome.backup->detail.c_str());
-  }
+  // As resave: a file whose backup could not be made is not overwritten.
+  const SaveOutcome outcome = SaveWithBackup(st, out, WhenBackupFails::DoNotSave);
   return outcome.save ? Report(*outcome.save) : kOk;
 }
 

@@ -482,6 +482,9 @@ cp s16 guarded && cp s16 guarded.orig && mkdir -p guarded.BACKUP/in-the-way
 expect 1 "backup cannot be made" -- "$zemedit" resave --edition 16 s16 guarded --all
 grep -q "failure code 24" err.txt || fail "a failed backup is not told with its code"
 cmp -s guarded guarded.orig || fail "a file whose backup failed was overwritten"
+printf '{"players": [{"index": 0, "atk": 60}]}' >guard.json
+expect 1 "apply whose backup cannot be made" -- "$zemedit" apply --edition 16 s16 guard.json guarded
+cmp -s guarded guarded.orig || fail "apply overwrote a file whose backup failed"
 # A refused file is told once, with the library's reason.
 expect 1 "another edition's file" -- "$zemedit" dump --edition 20 s21
 grep -q "another edition" err.txt || fail "another edition's file: no reason given"
