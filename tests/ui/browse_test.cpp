@@ -41,20 +41,8 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class Browsing : public EditorWindowTest {
+class Browsing : public EditorWithFilesTest {
  protected:
-  void SetUp() override {
-    EditorWindowTest::SetUp();
-    ASSERT_EQ(Win32Seams().bindCrypter(app.crypter, app.state), std::nullopt) << "run from the tests folder";
-    folder = fs::temp_directory_path() / ("zem-browse-" + std::to_string(GetCurrentProcessId()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override {
-    EditorWindowTest::TearDown();
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
 
   // A sample EDIT file of the edition, written under the test's folder.
   static SampleDatabase Sample(int edition, int teams = 8, uint32_t seed = 1) {
@@ -79,11 +67,6 @@ class Browsing : public EditorWindowTest {
   }
 
   // The Load command of the edition, its dialog confirming `path`.
-  void Load(int edition, const fs::path& path) {
-    TheScript().openAnswers.push_back(path.wstring());
-    SendMessageW(main, WM_COMMAND, MAKEWPARAM(IDM_LOAD_16 + (edition - 16), 0), 0);
-    Pump(main);
-  }
   void Save(const fs::path& path) {
     TheScript().saveAnswers.push_back(path.wstring());
     SendMessageW(main, WM_COMMAND, MAKEWPARAM(IDM_SAVE, 0), 0);
@@ -166,7 +149,6 @@ class Browsing : public EditorWindowTest {
     return out;
   }
 
-  fs::path folder;
 };
 
 // Opening lists exactly the listed players in array order with "ALL"

@@ -39,20 +39,8 @@ constexpr int kIdRegisteredPosition = 1139;
 
 std::wstring Wide(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
 
-class BulkTools : public EditorWindowTest {
+class BulkTools : public EditorWithFilesTest {
  protected:
-  void SetUp() override {
-    EditorWindowTest::SetUp();
-    ASSERT_EQ(Win32Seams().bindCrypter(app.crypter, app.state), std::nullopt) << "run from the tests folder";
-    folder = fs::temp_directory_path() / ("zem-bulk-" + std::to_string(GetCurrentProcessId()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override {
-    EditorWindowTest::TearDown();
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
 
   fs::path WriteSample(int edition, const std::string& name) {
     SampleOptions options;
@@ -65,11 +53,7 @@ class BulkTools : public EditorWindowTest {
                                                 static_cast<std::streamsize>(file.value.size()));
     return path;
   }
-  void Load(int edition, const fs::path& path) {
-    TheScript().openAnswers.push_back(path.wstring());
-    SendMessageW(main, WM_COMMAND, MAKEWPARAM(IDM_LOAD_16 + (edition - 16), 0), 0);
-    Pump(main);
-  }
+  using EditorWithFilesTest::Load;
   void Load(int edition) { Load(edition, WriteSample(edition, "pes" + std::to_string(edition) + ".bin")); }
 
   void Command(int id) {
@@ -136,7 +120,6 @@ class BulkTools : public EditorWindowTest {
     for (int id : StatEditIds()) EXPECT_EQ(Shown(Page::Stats, id), text) << id;
   }
 
-  fs::path folder;
 };
 
 // --- Presets and "Set Stats to:" ---------------------------------------------

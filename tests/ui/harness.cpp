@@ -322,6 +322,28 @@ void EditorWindowTest::TearDown() {
   Pump(nullptr);
 }
 
+void EditorWithFilesTest::SetUp() {
+  EditorWindowTest::SetUp();
+  ASSERT_EQ(Win32Seams().bindCrypter(app.crypter, app.state), std::nullopt) << "run from the tests folder";
+  const char* suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+  folder = std::filesystem::temp_directory_path() /
+           ("zem-" + std::string(suite) + "-" + std::to_string(GetCurrentProcessId()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+}
+
+void EditorWithFilesTest::TearDown() {
+  EditorWindowTest::TearDown();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+void EditorWithFilesTest::Load(int edition, const std::filesystem::path& path) {
+  TheScript().openAnswers.push_back(path.wstring());
+  SendMessageW(main, WM_COMMAND, MAKEWPARAM(IDM_LOAD_16 + (edition - 16), 0), 0);
+  Pump(main);
+}
+
 HWND EditorWindowTest::PageWindow(Page page) const {
   switch (page) {
     case Page::Stats: return app.window.statsPage;

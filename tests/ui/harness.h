@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -144,6 +145,18 @@ class EditorWindowTest : public ::testing::Test {
 
   App app;
   HWND main = nullptr;
+};
+
+// The editor window with the project's crypter library bound and a folder of
+// its own for the files a test writes, removed afterwards.
+class EditorWithFilesTest : public EditorWindowTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Load command of the edition, its open dialog answering `path`.
+  void Load(int edition, const std::filesystem::path& path);
+
+  std::filesystem::path folder;
 };
 
 }  // namespace zem::test

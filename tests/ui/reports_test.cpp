@@ -31,21 +31,16 @@ std::string ReadText(const fs::path& path) {
 
 std::wstring Wide(std::u16string_view text) { return {text.begin(), text.end()}; }
 
-class Reports : public EditorWindowTest {
+class Reports : public EditorWithFilesTest {
  protected:
   void SetUp() override {
-    EditorWindowTest::SetUp();
-    ASSERT_EQ(Win32Seams().bindCrypter(app.crypter, app.state), std::nullopt) << "run from the tests folder";
-    folder = fs::temp_directory_path() / ("zem-reports-" + std::to_string(GetCurrentProcessId()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    EditorWithFilesTest::SetUp();
     TheScript().press = IDC_RESULT_BUTTON;
   }
   void TearDown() override {
-    EditorWindowTest::TearDown();
+    EditorWithFilesTest::TearDown();
     std::error_code ignored;
     fs::current_path(start, ignored);
-    fs::remove_all(folder, ignored);
   }
 
   static SampleDatabase Sample(int edition) {
@@ -62,11 +57,6 @@ class Reports : public EditorWindowTest {
                                                 static_cast<std::streamsize>(file.value.size()));
     return path;
   }
-  void Load(int edition, const fs::path& path) {
-    TheScript().openAnswers.push_back(path.wstring());
-    SendMessageW(main, WM_COMMAND, MAKEWPARAM(IDM_LOAD_16 + (edition - 16), 0), 0);
-    Pump(main);
-  }
   // The Load command run while another dialog is up: its answer comes first.
   void LoadMeanwhile(int edition, const fs::path& path) {
     TheScript().openAnswers.insert(TheScript().openAnswers.begin(), path.wstring());
@@ -82,7 +72,6 @@ class Reports : public EditorWindowTest {
     Pump(main);
   }
 
-  fs::path folder;
   fs::path start = fs::current_path();
 };
 

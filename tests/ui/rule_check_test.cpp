@@ -24,20 +24,8 @@ constexpr int kIdPlayerName = 1131;
 
 std::wstring Wide(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
 
-class RuleCheckWindow : public EditorWindowTest {
+class RuleCheckWindow : public EditorWithFilesTest {
  protected:
-  void SetUp() override {
-    EditorWindowTest::SetUp();
-    ASSERT_EQ(Win32Seams().bindCrypter(app.crypter, app.state), std::nullopt) << "run from the tests folder";
-    folder = fs::temp_directory_path() / ("zem-rulecheck-" + std::to_string(GetCurrentProcessId()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override {
-    EditorWindowTest::TearDown();
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
 
   static SampleDatabase Sample(int edition) {
     SampleOptions options;
@@ -84,7 +72,6 @@ class RuleCheckWindow : public EditorWindowTest {
     return Wide(CheckCaption(CheckTeam(app.state.edition, app.state.players, app.state.teams, team)));
   }
 
-  fs::path folder;
 };
 
 TEST_F(RuleCheckWindow, CurrentTeamWithAllChosenOnlySaysSo) {

@@ -47,20 +47,8 @@ std::wstring Name(const PlayerRecord& p) {
   return out;
 }
 
-class SquadFiles : public EditorWindowTest {
+class SquadFiles : public EditorWithFilesTest {
  protected:
-  void SetUp() override {
-    EditorWindowTest::SetUp();
-    ASSERT_EQ(Win32Seams().bindCrypter(app.crypter, app.state), std::nullopt) << "run from the tests folder";
-    folder = fs::temp_directory_path() / ("zem-squad-" + std::to_string(GetCurrentProcessId()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override {
-    EditorWindowTest::TearDown();
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
 
   fs::path WriteSample(int edition, const std::string& name, uint32_t seed = 1) {
     SampleOptions options;
@@ -74,9 +62,7 @@ class SquadFiles : public EditorWindowTest {
     return folder / name;
   }
   void Load(int edition, const fs::path& path) {
-    TheScript().openAnswers.push_back(path.wstring());
-    SendMessageW(main, WM_COMMAND, MAKEWPARAM(IDM_LOAD_16 + (edition - 16), 0), 0);
-    Pump(main);
+    EditorWithFilesTest::Load(edition, path);
     ASSERT_TRUE(FileIsOpen(app.state));
   }
   void ChooseTeam(int position) {
@@ -145,7 +131,6 @@ class SquadFiles : public EditorWindowTest {
     return folder / name;
   }
 
-  fs::path folder;
 };
 
 TEST_F(SquadFiles, WithAllChosenTheTeamCommandsExplainAndAskForNoFile) {
