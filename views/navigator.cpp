@@ -340,6 +340,9 @@ ViewUpdate SelectNeighbourRow(EditorState& st, int step, const ViewValues& value
 
 ViewUpdate MakeCaptain(EditorState& st) {
   ViewUpdate u;
+  // An empty list shows nobody, even while the player that was on screen
+  // before it still waits to be collected: there is no one to make captain.
+  if (RowCount(st) == 0) return u;
   const std::optional<SquadPlace> link = TeamLinkOf(st, OnScreenPlayer(st));
   if (!link) return u;
   u.writes.push_back({ViewPage::Main, kIdCaptainButton, ControlValue::Check(true)});

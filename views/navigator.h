@@ -175,8 +175,8 @@ int TrimSquadSlots(TeamRecord& t);
 // Page Up (-1) / Page Down (+1): switches to the neighbour row, if any.
 ViewUpdate SelectNeighbourRow(EditorState& st, int step, const ViewValues& values);
 
-// The " Is Captain" command: for the player on screen with a team link, the
-// button is checked and the team's captain becomes the player's slot (the
+// The " Is Captain" command: for the player on screen with a team link (none
+// while the list is empty), the button is checked and the team's captain becomes the player's slot (the
 // team marked changed when that is a change).
 ViewUpdate MakeCaptain(EditorState& st);
 

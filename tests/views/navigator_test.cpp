@@ -415,6 +415,29 @@ TEST(Navigator, TheCaptainCommandMovesTheCaptaincy) {
   EXPECT_EQ(w.At(P::Main, 1146), ControlValue::Check(false));
 }
 
+// A team with no squad empties the list while Ann still waits to be
+// collected: the captain command then has nobody to make captain.
+TEST(Navigator, TheCaptainCommandDoesNothingWhileTheListIsEmpty) {
+  EditorState st = World();
+  FakeWindow w(st);
+  w.Open();
+  w.Select(1);  // Bob, slot 1 of Alpha, whose captain is slot 0
+  int empty = 1;
+  while (empty < TeamComboCount(st) && TeamOfComboPosition(st, empty) != 3) ++empty;
+  ASSERT_LT(empty, TeamComboCount(st));
+  w.ChooseTeam(empty);  // Empty
+  ASSERT_EQ(w.rows.size(), 0u);
+  ASSERT_TRUE(st.collectPending);
+  const ControlValue button = w.At(P::Main, 1146);
+  const std::vector<TeamRecord> before = st.teams;
+  w.Captain();
+  for (std::size_t t = 0; t < st.teams.size(); ++t) {
+    EXPECT_EQ(st.teams[t].captain, before[t].captain) << t;
+    EXPECT_EQ(st.teams[t].changed, before[t].changed) << t;
+  }
+  EXPECT_EQ(w.At(P::Main, 1146), button);
+}
+
 TEST(Navigator, ShowingRenewsTheTeamLinkAndNormalisesTheSkinColour) {
   EditorState st = World(18);
   st.players[1].skin_color = 7;
