@@ -142,38 +142,9 @@ const std::map<std::string, NumberKey, std::less<>>& TeamNumberKeys() {
   return keys;
 }
 
-// The bits the edition's entries store for a field; a field they do not hold
-// keeps what its record slot holds. Found once per edition.
-int PlayerBits(int edition, PlayerField f) {
-  static std::map<int, std::vector<int>> by_edition;
-  std::vector<int>& bits = by_edition[edition];
-  if (bits.empty()) {
-    bits.assign(kPlayerFieldCount, 0);
-    const auto note = [&bits](const PlayerEntryLayout& layout) {
-      for (const PackedField& p : layout.fields) {
-        int& b = bits[static_cast<std::size_t>(p.field)];
-        b = std::max<int>(b, p.width);
-      }
-    };
-    note(PlayerLayoutOf(edition));
-    if (const PlayerEntryLayout* a = AppearanceLayoutOf(edition)) note(*a);
-    for (int k = 0; k < kPlayerFieldCount; ++k) {
-      if (bits[static_cast<std::size_t>(k)] == 0) bits[static_cast<std::size_t>(k)] = SlotOf(static_cast<PlayerField>(k)).size * 8;
-    }
-  }
-  return bits[static_cast<std::size_t>(f)];
-}
-
-int TeamBits(int edition, TeamField f) {
-  int bits = 0;
-  for (const TeamEntryLayout* l : {TeamLayout(edition), SquadLayout(edition), TacticsLayout(edition)}) {
-    if (!l) continue;
-    for (const TeamPackedField& p : l->fields) {
-      if (p.field == f) bits = std::max<int>(bits, p.width);
-    }
-  }
-  return bits ? bits : SlotOf(f).size * 8;
-}
+// The bits the edition's entries store for a field (codecs).
+int PlayerBits(int edition, PlayerField f) { return StoredFieldBits(edition, f); }
+int TeamBits(int edition, TeamField f) { return StoredFieldBits(edition, f); }
 
 // A number or an array of numbers into the fields from `first`.
 template <class Field, class Record>

@@ -1,5 +1,6 @@
 #include "codecs/player_tables.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace zem {
@@ -113,6 +114,33 @@ bool SameStoredPlayer(int edition, const PlayerRecord& a, const PlayerRecord& b)
   if (EntryBytes(PlayerLayoutOf(edition), a) != EntryBytes(PlayerLayoutOf(edition), b)) return false;
   const PlayerEntryLayout* appearance = AppearanceLayoutOf(edition);
   return !appearance || EntryBytes(*appearance, a) == EntryBytes(*appearance, b);
+}
+
+int StoredFieldBits(int edition, PlayerField f) {
+  // One table of every field's bits per edition, found at the first call.
+  struct Bits {
+    int of[kEditionCount][kPlayerFieldCount] = {};
+  };
+  static const Bits kBits = [] {
+    Bits b;
+    for (int e = kFirstEdition; e <= kLastEdition; ++e) {
+      int* bits = b.of[e - kFirstEdition];
+      const auto note = [bits](const PlayerEntryLayout& layout) {
+        for (const PackedField& p : layout.fields) {
+          int& n = bits[static_cast<std::size_t>(p.field)];
+          n = std::max<int>(n, p.width);
+        }
+      };
+      note(PlayerLayoutOf(e));
+      if (const PlayerEntryLayout* a = AppearanceLayoutOf(e)) note(*a);
+    }
+    return b;
+  }();
+  const int k = static_cast<int>(f);
+  const int slot = SlotOf(f).size * 8;
+  if (!IsEdition(edition) || k < 0 || k >= kPlayerFieldCount) return slot;
+  const int bits = kBits.of[edition - kFirstEdition][k];
+  return bits ? bits : slot;
 }
 
 int NameCapacity(int edition) { return IsEdition(edition) ? PlayerLayoutOf(edition).name.size - 1 : 0; }

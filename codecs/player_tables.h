@@ -42,6 +42,10 @@ bool EncodePlayerTable(int edition, std::span<uint8_t> data, uint32_t table_offs
 // record is written do not count.
 bool SameStoredPlayer(int edition, const PlayerRecord& a, const PlayerRecord& b);
 
+// The bits the edition's entries (both tables in PES16) store for a field; a
+// field they do not hold has the bits of its record slot.
+int StoredFieldBits(int edition, PlayerField f);
+
 // Longest texts an entry of the edition holds, terminator excluded: the name
 // in UTF-8 bytes (45 up to PES19, 60 from PES20; also the most UTF-16 code
 // units a name decodes to), the shirt name in bytes (15 in PES16, 17 in PES17

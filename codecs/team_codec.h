@@ -44,6 +44,9 @@ struct TeamEntryLayout {
 const TeamEntryLayout* TeamLayout(int edition);
 const TeamEntryLayout* SquadLayout(int edition);
 const TeamEntryLayout* TacticsLayout(int edition);
+// The bits the edition's team, squad and tactics entries store for a field; a
+// field they do not hold has the bits of its record slot.
+int StoredFieldBits(int edition, TeamField f);
 
 // Number of squad slots that the edition's squad entry holds (32 or 40), 0 for
 // an unknown edition.

@@ -1,5 +1,6 @@
 // The team, squad and tactics entries of every edition. Bits and bytes that no
 // row names belong to no field: they are never decoded and never written.
+#include <algorithm>
 #include <array>
 
 #include "codecs/bit_cursor.h"
@@ -155,6 +156,17 @@ const TeamEntryLayout* TacticsLayout(int edition) {
 int SquadSlotsInFile(int edition) {
   const TeamEntryLayout* squad = SquadLayout(edition);
   return squad ? static_cast<int>(squad->fields.size() - 1) / 2 : 0;
+}
+
+int StoredFieldBits(int edition, TeamField f) {
+  int bits = 0;
+  for (const TeamEntryLayout* l : {TeamLayout(edition), SquadLayout(edition), TacticsLayout(edition)}) {
+    if (!l) continue;
+    for (const TeamPackedField& p : l->fields) {
+      if (p.field == f) bits = std::max<int>(bits, p.width);
+    }
+  }
+  return bits ? bits : SlotOf(f).size * 8;
 }
 
 }  // namespace zem

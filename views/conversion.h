@@ -12,8 +12,9 @@ namespace zem {
 
 enum class Conversion : uint8_t {
   // Numbers in edits. Shown as decimal text (unsigned fields as unsigned),
-  // read back whole with ParseNumber and cut to the field's width, so every
-  // stored value shows and reads back as itself.
+  // read back whole with ParseNumber and clamped to what the edition's entry
+  // stores for the field, so every stored value shows and reads back as
+  // itself and a number typed beyond the range is stored as its nearest end.
   Number,
   SignedNumber,  // the stored byte shown as signed (team colours)
   PlusOne,       // shown one higher: weak foot, form, injury, motions
@@ -46,8 +47,22 @@ ValueKind ValueKindOf(Conversion c);
 // The text of a stored number (Number, SignedNumber, PlusOne, MinusSeven and
 // the team numbers) for a field of `width_bits` bits.
 std::u16string ShowNumberText(Conversion c, uint32_t stored, int width_bits);
-// The stored value of a number's text: ParseNumber, the offset undone, cut to
-// the field's width.
-uint32_t CollectNumberText(Conversion c, std::u16string_view text, int width_bits);
+// The range of stored values of a number conversion for a field of
+// `width_bits` bits in the record of which the edition's entry stores
+// `stored_bits` (at most the width): 0 .. 2^bits - 1, and for SignedNumber
+// on a whole byte -128 .. 127 (stored as the byte).
+struct NumberRange {
+  int64_t low, high;
+  friend bool operator==(const NumberRange&, const NumberRange&) = default;
+};
+NumberRange StoredNumberRange(Conversion c, int width_bits, int stored_bits);
+// The stored value of a number's text: ParseNumber, the offset undone,
+// clamped to StoredNumberRange (below it, a negative or an empty text's 0
+// shown one higher, the low end) and cut to the width.
+uint32_t CollectNumberText(Conversion c, std::u16string_view text, int width_bits, int stored_bits);
+// What a number's edit collects to over the `stored` value: the stored value
+// while the text is the one it shows (a visit changes nothing, not even a
+// value beyond the range), else CollectNumberText.
+uint32_t CollectNumberEdit(Conversion c, std::u16string_view text, uint32_t stored, int width_bits, int stored_bits);
 
 }  // namespace zem

@@ -285,10 +285,23 @@ void CollectValue(const PlayerControl& c, const ControlValue& v, int edition, Pl
     case C::SignedNumber:
     case C::PlusOne:
     case C::MinusSeven:
-      SetField(r, c.field, CollectNumberText(c.conversion, v.text, c.width));
+      SetField(r, c.field,
+               CollectNumberEdit(c.conversion, v.text, GetField(r, c.field), c.width, StoredFieldBits(edition, c.field)));
       return;
     default:
       return;  // team conversions have no player field
+  }
+}
+
+TextLimit TextLimitOf(const PlayerControl& c, int edition) {
+  switch (c.conversion) {
+    case C::PlayerName: {
+      // What CollectValue keeps: the entry's bytes, and no more units than the record holds.
+      const std::size_t bytes = PlayerNameCapacity(edition);
+      return {std::min<std::size_t>(bytes, kPlayerNameUnits - 1), bytes};
+    }
+    case C::ShirtName: return {ShirtCapacity(edition), 0};  // one byte per character
+    default: return {};
   }
 }
 

@@ -14,6 +14,7 @@
 #include "model/player_record.h"
 #include "views/control_value.h"
 #include "views/conversion.h"
+#include "views/view_text.h"
 
 namespace zem {
 
@@ -64,6 +65,11 @@ ControlValue ShowValue(const PlayerControl& c, const PlayerRecord& r, int editio
 // stored one where the value says nothing (a combo without a selection, a
 // trackbar left alone on a grade it cannot show, a value of the wrong kind).
 void CollectValue(const PlayerControl& c, const ControlValue& v, int edition, PlayerRecord& r);
+
+// What the row's edit takes as it is typed in the edition: the name and the
+// shirt name no more than the edition's entry stores (the name bounded in
+// UTF-8 bytes too); no bound for any other row.
+TextLimit TextLimitOf(const PlayerControl& c, int edition);
 
 // The record for the controls' values: a copy of `stored` with every row
 // that the edition collects read from values[i] (one value per row of

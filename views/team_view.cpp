@@ -126,7 +126,8 @@ void CollectValue(const TeamControl& c, const ControlValue& v, int edition, int3
     }
     case C::ShirtNumber: {
       if (!ValidSlot(slot)) return;
-      uint16_t number = static_cast<uint16_t>(CollectNumberText(C::Number, v.text, 16));
+      uint16_t number = static_cast<uint16_t>(CollectNumberEdit(C::Number, v.text, t.shirt_numbers[slot], 16,
+                                                                StoredFieldBits(edition, ShirtNumberField(slot))));
       // The older squads hold at most 231; a number that was there already is
       // left as the file has it.
       const uint16_t most = MostTypedShirtNumber(edition);
@@ -135,7 +136,8 @@ void CollectValue(const TeamControl& c, const ControlValue& v, int edition, int3
       return;
     }
     case C::StadiumId: {
-      const uint32_t stadium = CollectNumberText(C::Number, v.text, c.width);
+      const uint32_t stadium =
+          CollectNumberEdit(C::Number, v.text, t.stadium_id, c.width, StoredFieldBits(edition, c.field));
       if (stadium == t.stadium_id) return;
       t.stadium_id = stadium;
       t.stadium_edited = 1;
@@ -143,10 +145,27 @@ void CollectValue(const TeamControl& c, const ControlValue& v, int edition, int3
     }
     case C::Number:
     case C::SignedNumber:
-      SetField(t, c.field, CollectNumberText(c.conversion, v.text, c.width));
+      SetField(t, c.field,
+               CollectNumberEdit(c.conversion, v.text, GetField(t, c.field), c.width, StoredFieldBits(edition, c.field)));
       return;
     default:
       return;  // the captain is set by its command, never read back
+  }
+}
+
+bool AbbreviationTakes(char32_t c) {
+  const std::optional<uint8_t> byte = ByteOfChar(UpperCaseChar(c));
+  return byte && IsAbbreviationByte(static_cast<char>(*byte));
+}
+
+TextLimit TextLimitOf(const TeamControl& c, int edition) {
+  switch (c.conversion) {
+    case C::TeamName: {
+      const std::size_t capacity = TeamNameCapacity(edition);
+      return {capacity, capacity};
+    }
+    case C::Abbreviation: return {kAbbrCapacity, 0, AbbreviationTakes};
+    default: return {};
   }
 }
 
@@ -187,7 +206,9 @@ std::optional<std::array<int, 3>> SwatchEdits(int swatch_id) {
 }
 
 Rgb SwatchColour(std::u16string_view red, std::u16string_view green, std::u16string_view blue) {
-  auto channel = [](std::u16string_view text) { return ChannelOfComponent(CollectNumberText(C::Number, text, 8)); };
+  // A component collects to 0 .. 63 where the edition stores it; any byte
+  // above 63 gives the same channel.
+  auto channel = [](std::u16string_view text) { return ChannelOfComponent(CollectNumberText(C::Number, text, 8, 8)); };
   return {channel(red), channel(green), channel(blue)};
 }
 

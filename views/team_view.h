@@ -15,6 +15,7 @@
 #include "model/team_record.h"
 #include "views/control_value.h"
 #include "views/conversion.h"
+#include "views/view_text.h"
 
 namespace zem {
 
@@ -58,6 +59,15 @@ ControlValue ShowValue(const TeamControl& c, const TeamRecord& t, int32_t slot, 
 // PES16-PES18 store a newly typed shirt number above 231 as 231; a stored
 // number left as shown stays.
 void CollectValue(const TeamControl& c, const ControlValue& v, int edition, int32_t slot, TeamRecord& t);
+
+// What the row's edit takes as it is typed in the edition: the name no more
+// than the entry's bytes, the abbreviation its three characters and only
+// those an EDIT file holds (AbbreviationTakes); no bound for any other row.
+TextLimit TextLimitOf(const TeamControl& c, int edition);
+// Whether an abbreviation keeps the character as it is typed: its upper case
+// is a byte of 0x21 .. 0x5F (a space, a lower-case letter's accented capital
+// or anything beyond "_" would end the text when the file is read again).
+bool AbbreviationTakes(char32_t c);
 
 // Builds the team copy from the controls' values (one per row of
 // TeamViewControls()): `copy` is reset (ResetTeam), takes the stored team whole,

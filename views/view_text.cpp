@@ -133,6 +133,34 @@ std::u16string_view CutText(std::u16string_view text, std::size_t max_units, std
   return text.substr(0, units);
 }
 
+std::u16string FitTypedText(const TextLimit& limit, std::u16string_view kept, std::u16string_view inserted) {
+  constexpr std::size_t kNoBound = std::numeric_limits<std::size_t>::max();
+  std::size_t keptBytes = 0;
+  for (std::size_t i = 0; i < kept.size();) {
+    const CodePoint cp = CodePointAt(kept, i);
+    keptBytes += Utf8Length(cp.value);
+    i += cp.units;
+  }
+  const auto room = [](std::size_t bound, std::size_t used) {
+    if (bound == 0) return kNoBound;
+    return used < bound ? bound - used : 0;
+  };
+  const std::size_t roomUnits = room(limit.units, kept.size());
+  const std::size_t roomBytes = room(limit.utf8_bytes, keptBytes);
+  std::u16string out;
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < inserted.size();) {
+    const CodePoint cp = CodePointAt(inserted, i);
+    i += cp.units;
+    if (limit.accepts && !limit.accepts(cp.value)) continue;
+    const std::size_t b = Utf8Length(cp.value);
+    if (out.size() + cp.units > roomUnits || bytes + b > roomBytes) break;
+    out.append(inserted.substr(i - cp.units, cp.units));
+    bytes += b;
+  }
+  return out;
+}
+
 std::u16string_view TerminatedText(std::span<const char16_t> units) {
   const auto end = std::find(units.begin(), units.end(), char16_t{0});
   return {units.data(), static_cast<std::size_t>(end - units.begin())};

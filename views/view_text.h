@@ -53,6 +53,19 @@ void CollectByteText(std::u16string_view text, std::size_t capacity, LetterCase 
 // surrogate pair is never split; an embedded NUL ends the text.
 std::u16string_view CutText(std::u16string_view text, std::size_t max_units, std::size_t max_utf8_bytes);
 
+// What a text edit takes as it is typed: at most `units` UTF-16 code units
+// and `utf8_bytes` bytes of UTF-8 (0: no bound), and only the characters that
+// `accepts` lets through (null: every one).
+struct TextLimit {
+  std::size_t units = 0;
+  std::size_t utf8_bytes = 0;
+  bool (*accepts)(char32_t c) = nullptr;
+};
+// The part of `inserted` that an edit holding `kept` (its text without the
+// selection that the insertion replaces) takes: the characters `accepts`
+// refuses dropped, the rest cut to the room left, never inside a pair.
+std::u16string FitTypedText(const TextLimit& limit, std::u16string_view kept, std::u16string_view inserted);
+
 // A NUL-terminated UTF-16 array as text (the whole array when it has no
 // terminator).
 std::u16string_view TerminatedText(std::span<const char16_t> units);

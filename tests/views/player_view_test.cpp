@@ -138,6 +138,11 @@ TEST(PlayerView, EveryShowableValueShowsAndReadsBackAsItself) {
     for (const PlayerControl& c : PlayerViewControls()) {
       if (!c.shown.Has(edition) || c.width == 0) continue;
       for (uint32_t value : ShowableValues(c, edition)) {
+        // A number's edit holds what the edition's entry can store.
+        if (ValueKindOf(c.conversion) == ValueKind::Text &&
+            value > StoredNumberRange(c.conversion, c.width, StoredFieldBits(edition, c.field)).high) {
+          continue;
+        }
         SCOPED_TRACE(testing::Message() << "PES" << edition << " control " << c.id << " value " << value);
         PlayerRecord r = NewPlayer();
         SetField(r, c.field, value);
@@ -236,7 +241,9 @@ TEST(PlayerView, OffsetsOfTheShownValues) {
   }
 }
 
-TEST(PlayerView, NumbersReadWholeWithSaturationThenCut) {
+// A typed number is read whole (saturating) and clamped to what the
+// edition's entry stores for the field: never wrapped into its low bits.
+TEST(PlayerView, NumbersReadWholeThenClampToTheStoredRange) {
   struct Case {
     P page;
     int id;
@@ -244,20 +251,78 @@ TEST(PlayerView, NumbersReadWholeWithSaturationThenCut) {
     uint32_t stored;
   };
   const Case cases[] = {
-      {P::Main, 1132, u"99999999999999999999", 255},      {P::Main, 1132, u"-5", 251},
-      {P::Main, 1132, u" 42abc", 42},                     {P::Main, 1132, u"300", 44},
+      {P::Main, 1132, u"99999999999999999999", 255},      {P::Main, 1132, u"-5", 0},
+      {P::Main, 1132, u" 42abc", 42},                     {P::Main, 1132, u"300", 255},
+      {P::Main, 1132, u"999", 255},                       {P::Main, 1132, u"255", 255},
       {P::Main, 1132, u"abc", 0},                         {P::Main, 1136, u"99999999999999999999", 0xFFFF},
-      {P::Main, 1136, u"70000", 4464},
-      {P::Appearance, 1406, u"4294967295", 0xFFFFFFFF},   {P::Appearance, 1406, u"-1", 0xFFFFFFFF},
-      {P::Appearance, 1437, u" 16383", 16383},            {P::Stats, 1300, u"0", 255},  // shown 0 is stored -1
-      {P::Stats, 1300, u"99999999999999999999", 254},      {P::Appearance, 1407, u"7", 14},
-      {P::Appearance, 1407, u"-7", 0},                     {P::Appearance, 1407, u"-99999999999999999999", 7},
+      {P::Main, 1136, u"70000", 0xFFFF},
+      {P::Appearance, 1406, u"4294967295", 0xFFFFFFFF},   {P::Appearance, 1406, u"-1", 0},
+      {P::Appearance, 1437, u" 16383", 16383},            {P::Stats, 1300, u"0", 0},  // shown 0 is below 1
+      {P::Stats, 1300, u"99999999999999999999", 3},       {P::Stats, 1300, u"", 0},
+      {P::Appearance, 1407, u"7", 14},
+      {P::Appearance, 1407, u"-7", 0},                     {P::Appearance, 1407, u"-99999999999999999999", 0},
+      {P::Appearance, 1407, u"99", 15},
   };
   for (const Case& c : cases) {
     const PlayerControl& row = Control(c.page, c.id);
     EXPECT_EQ(GetField(Collect(c.page, c.id, V::Text(c.text), 20, NewPlayer()), row.field), c.stored)
         << c.id << " " << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
   }
+}
+
+// Every number edit of every edition: one past either end of the range the
+// edition's entry stores collects to that end, the ends themselves to
+// themselves.
+TEST(PlayerView, EveryNumberEditClampsToItsEditionsRange) {
+  for (int edition = 16; edition <= 21; ++edition) {
+    for (const PlayerControl& c : PlayerViewControls()) {
+      if (ValueKindOf(c.conversion) != ValueKind::Text || c.width == 0 || !c.collected.Has(edition)) continue;
+      if (c.id == 1129) continue;  // the read-only player id
+      const NumberRange range = StoredNumberRange(c.conversion, c.width, StoredFieldBits(edition, c.field));
+      const int64_t offset = ParseNumber(ShowNumberText(c.conversion, 0, c.width));
+      SCOPED_TRACE(testing::Message() << "PES" << edition << " control " << c.id);
+      const struct {
+        int64_t typed;
+        int64_t stored;
+      } kEnds[] = {{range.low - 1, range.low}, {range.low, range.low}, {range.high, range.high},
+                   {range.high + 1, range.high}, {range.high + 1000, range.high}};
+      for (const auto& end : kEnds) {
+        PlayerRecord r = NewPlayer();
+        SetField(r, c.field, static_cast<uint32_t>(range.low + 1));
+        CollectValue(c, V::Text(FormatNumber(end.typed + offset)), edition, r);
+        EXPECT_EQ(GetField(r, c.field), static_cast<uint32_t>(end.stored)) << "typed " << end.typed + offset;
+      }
+    }
+  }
+  // The ranges themselves follow the entry's bits, not the record's.
+  EXPECT_EQ(StoredNumberRange(Conversion::Number, 8, 6), (NumberRange{0, 63}));
+  EXPECT_EQ(StoredNumberRange(Conversion::Number, 8, 8), (NumberRange{0, 255}));
+  EXPECT_EQ(StoredNumberRange(Conversion::SignedNumber, 8, 8), (NumberRange{-128, 127}));
+  EXPECT_EQ(StoredNumberRange(Conversion::SignedNumber, 8, 6), (NumberRange{0, 63}));
+  EXPECT_EQ(StoredNumberRange(Conversion::Number, 32, 32), (NumberRange{0, 0xFFFFFFFFll}));
+}
+
+// The name and shirt name edits take, as they are typed, exactly what a
+// collect stores in the edition: a long name is neither shown whole and saved
+// cut, nor cut shorter than the entry holds.
+TEST(PlayerView, TheTextEditsTakeWhatTheEditionStores) {
+  const std::u16string typed[] = {std::u16string(75, u'x'), std::u16string(50, u'\u00E9'),
+                                  std::u16string(20, u'\u30C6'), u"A" + std::u16string(40, u'\xE4')};
+  for (int edition = 16; edition <= 21; ++edition) {
+    for (const std::u16string& text : typed) {
+      SCOPED_TRACE(testing::Message() << "PES" << edition << " " << text.size());
+      const std::u16string name = FitTypedText(TextLimitOf(Control(P::Main, 1131), edition), u"", text);
+      const PlayerRecord r = Collect(P::Main, 1131, V::Text(text), edition, NewPlayer());
+      EXPECT_EQ(std::u16string(TerminatedText(r.name)), name);
+      const PlayerRecord again = Collect(P::Main, 1131, V::Text(name), edition, NewPlayer());
+      EXPECT_EQ(std::u16string(TerminatedText(again.name)), name);
+    }
+    const std::u16string shirt = FitTypedText(TextLimitOf(Control(P::Main, 1130), edition), u"", std::u16string(30, u'S'));
+    const PlayerRecord r = Collect(P::Main, 1130, V::Text(std::u16string(30, u'S')), edition, NewPlayer());
+    EXPECT_EQ(ShowByteText(r.shirt_name), shirt) << edition;
+    EXPECT_EQ(shirt.size(), static_cast<std::size_t>(ShirtNameCapacity(edition))) << edition;
+  }
+  EXPECT_EQ(TextLimitOf(Control(P::Main, 1132), 21).units, 0u);  // a number: no text bound
 }
 
 TEST(PlayerView, AComboWithoutSelectionKeepsTheStoredValue) {

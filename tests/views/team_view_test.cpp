@@ -133,8 +133,8 @@ TEST(TeamView, StadiumIdsReadInFullAndMarkOnlyAChange) {
   const Case cases[] = {
       {1000, u"1000", 1000, false},  {1000, u"1001", 1001, true}, {65535, u"65535", 65535, false},
       {7, u"007", 7, false},         {5, u"", 0, true},           {0, u"99999999999999999999", 0xFFFF, true},
-      // 16 bits in the file: the record takes what a save keeps.
-      {1000, u"70000", 4464, true},  {4464, u"70000", 4464, false},
+      // 16 bits in the file: a larger number is stored as the largest.
+      {1000, u"70000", 65535, true},  {65535, u"70000", 65535, false}, {1000, u"-3", 0, true},
   };
   for (const Case& c : cases) {
     TeamRecord t = NewTeam();
@@ -155,7 +155,7 @@ TEST(TeamView, ShirtNumbersAbove231InTheOlderEditions) {
   const Case cases[] = {
       {17, 10, u"250", 231}, {16, 10, u"232", 231}, {18, 10, u"231", 231}, {19, 10, u"250", 250},
       {21, 10, u"999", 999}, {17, 240, u"240", 240},  // stored, left as shown
-      {17, 240, u"241", 231}, {20, 10, u"70000", 4464},  // 16 bits
+      {17, 240, u"241", 231}, {20, 10, u"70000", 65535},  // 16 bits
       // Every edition up to PES18, from 232 on and past a byte.
       {18, 10, u"232", 231}, {18, 10, u"255", 231}, {18, 10, u"256", 231}, {18, 10, u"65535", 231},
       {18, 240, u"240", 240}, {18, 240, u"241", 231}, {16, 10, u"300", 231}, {19, 10, u"232", 232},
@@ -208,14 +208,45 @@ TEST(TeamView, NamesAndAbbreviationsMarkOnlyARealChange) {
   EXPECT_EQ(TerminatedText(back.name), std::u16string(69, u'x'));
 }
 
-TEST(TeamView, ColoursReadBackCutTo8Bits) {
+// The entries from PES17 hold a component in 6 bits: what is typed beyond
+// 0 .. 63 is stored as its nearest end. PES16's entry holds no colours: the
+// record keeps a signed byte.
+TEST(TeamView, ColoursReadBackClampedToWhatTheEntryHolds) {
   struct Case {
+    int edition;
     const char16_t* text;
     uint8_t stored;
   };
-  const Case cases[] = {{u"63", 63}, {u"0", 0}, {u"99", 99}, {u"-56", 200}, {u"300", 44}, {u"1000", 232}};
+  const Case cases[] = {{20, u"63", 63}, {20, u"0", 0},     {20, u"64", 63},    {20, u"99", 63},
+                        {20, u"-56", 0}, {20, u"300", 63},  {20, u"1000", 63},  {17, u"80", 63},
+                        {16, u"-56", 200}, {16, u"300", 127}, {16, u"-300", 128}, {16, u"99", 99}};
   for (const Case& c : cases) {
-    EXPECT_EQ(Collect(P::Team, 1709, V::Text(c.text), 20, NewTeam()).color2_g, c.stored);
+    EXPECT_EQ(Collect(P::Team, 1709, V::Text(c.text), c.edition, NewTeam()).color2_g, c.stored)
+        << c.edition << " " << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
+  }
+}
+
+// The abbreviation takes, as it is typed, only characters an EDIT file gives
+// back (upper-cased, 0x21 .. 0x5F), three of them; the team name the bytes
+// its entry holds, as a collect stores it.
+TEST(TeamView, TheTextEditsTakeWhatAFileHolds) {
+  struct Case {
+    char32_t c;
+    bool taken;
+  };
+  const Case cases[] = {{U'A', true},  {U'a', true},  {U'z', true},   {U'1', true},       {U'!', true},
+                        {U'_', true},  {U'^', true},  {U'`', false},  {U' ', false},      {U'~', false},
+                        {U'{', false}, {0xE9, false}, {0x20AC, false}, {0x1F600, false},  {0, false},
+                        {0x7F, false}, {U'\t', false}};
+  for (const Case& c : cases) EXPECT_EQ(AbbreviationTakes(c.c), c.taken) << static_cast<uint32_t>(c.c);
+  const TextLimit abbr = TextLimitOf(Control(P::Main, 1127), 21);
+  EXPECT_EQ(FitTypedText(abbr, u"", u"a b\u00E9-c!"), u"ab-");
+  EXPECT_EQ(FitTypedText(abbr, u"RC", u"fg"), u"f");
+  for (int edition = 16; edition <= 21; ++edition) {
+    const std::u16string typed(80, u'\u00E9');
+    const std::u16string name = FitTypedText(TextLimitOf(Control(P::Main, 1128), edition), u"", typed);
+    const TeamRecord back = Collect(P::Main, 1128, V::Text(typed), edition, MakeTeam(1, u"Real", {1}));
+    EXPECT_EQ(std::u16string(TerminatedText(back.name)), name) << edition;
   }
 }
 
@@ -261,7 +292,7 @@ TEST(Swatches, ComponentsAndChannels) {
 TEST(Swatches, ColourOfTheEditsAndWhatTheDialogWrites) {
   EXPECT_EQ(SwatchColour(u"63", u"0", u"0"), (Rgb{255, 0, 0}));
   EXPECT_EQ(SwatchColour(u"99", u"", u"x"), (Rgb{255, 0, 0}));  // clamped, not wrapped
-  EXPECT_EQ(SwatchColour(u"-1", u"16", u"32"), (Rgb{255, 64, 129}));  // -1 is stored as 255
+  EXPECT_EQ(SwatchColour(u"-1", u"16", u"32"), (Rgb{0, 64, 129}));  // -1 is stored as 0
   const std::vector<ControlWrite> white = ColourEditWrites(1721, {255, 255, 255});
   ASSERT_EQ(white.size(), 3u);
   EXPECT_EQ(white[0], (ControlWrite{P::Team, 1707, V::Text(u"63")}));

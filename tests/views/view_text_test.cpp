@@ -182,5 +182,37 @@ TEST(StoreText, TerminatesAndZeroFills) {
   EXPECT_EQ(TerminatedText(field), u"abcd");
 }
 
+// What an edit takes of a typed or pasted text: the room left in units and
+// in UTF-8 bytes, never half a pair, and only the characters accepted.
+TEST(FitTypedText, KeepsToTheRoomLeftAndTheAcceptedCharacters) {
+  const auto digitsOnly = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+  struct Case {
+    TextLimit limit;
+    const char16_t* kept;
+    const char16_t* inserted;
+    const char16_t* taken;
+  };
+  const Case cases[] = {
+      {{5, 5}, u"abc", u"defg", u"de"},
+      {{5, 5}, u"abcde", u"f", u""},
+      {{5, 5}, u"abcdef", u"g", u""},  // already beyond the bound
+      {{10, 6}, u"ab", u"\u00E9\u00E9 \u00E9", u"\u00E9\u00E9"},  // 2 + 2 x 2 bytes
+      {{10, 7}, u"ab", u"\u00E9\u00E9\u00E9", u"\u00E9\u00E9"},  // a third would need 8
+      {{10, 7}, u"ab", u"\u00E9\u00E9x\u00E9", u"\u00E9\u00E9x"},
+      {{10, 6}, u"abcd", u"\U0001F600", u""},
+      {{10, 8}, u"abcd", u"\U0001F600x", u"\U0001F600"},
+      {{3, 0}, u"a", u"\U0001F600\U0001F600", u"\U0001F600"},  // units: the second pair would make 5
+      {{2, 0}, u"a", u"\U0001F600", u""},                      // never half a pair
+      {{0, 0}, u"", u"any length at all", u"any length at all"},
+      {{0, 4}, u"", u"\u00E9\u00E9\u00E9", u"\u00E9\u00E9"},
+      {{4, 0, +digitsOnly}, u"1", u"a2b3c4d5", u"234"},
+      {{0, 0, +digitsOnly}, u"", u"x", u""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FitTypedText(c.limit, c.kept, c.inserted), std::u16string(c.taken))
+        << c.limit.units << " " << c.limit.utf8_bytes << " " << std::u16string_view(c.kept).size();
+  }
+}
+
 }  // namespace
 }  // namespace zem
