@@ -35,12 +35,14 @@ std::optional<RECT> FitToScreen(int screenWidth, int screenHeight) {
   return RECT{0, 0, width, screenHeight};
 }
 
+int ScrollLineStep(int page) { return std::max(1, page / kScrollLinesPerPage); }
+
 int NextScrollPosition(const ScrollState& bar, int request) {
   const int last = std::max(bar.minimum, bar.maximum - bar.page + 1);
   int p = bar.position;
   switch (request) {
-    case SB_LINELEFT: p = bar.position - 1; break;
-    case SB_LINERIGHT: p = bar.position + 1; break;
+    case SB_LINELEFT: p = bar.position - ScrollLineStep(bar.page); break;
+    case SB_LINERIGHT: p = bar.position + ScrollLineStep(bar.page); break;
     case SB_PAGELEFT: p = bar.position - bar.page; break;
     case SB_PAGERIGHT: p = bar.position + bar.page; break;
     case SB_THUMBTRACK: p = bar.trackPosition; break;

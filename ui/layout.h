@@ -52,6 +52,11 @@ struct ScrollState {
   int trackPosition = 0;
 };
 
+// An arrow click moves the content by a twentieth of the page (at least one
+// pixel); a click beside the thumb by the page.
+inline constexpr int kScrollLinesPerPage = 20;
+int ScrollLineStep(int page);
+
 // The position a horizontal scroll request (SB_LINELEFT .. SB_ENDSCROLL)
 // leads to. Stays within minimum .. maximum - page + 1, and never below the
 // minimum even when the page is wider than the range.

@@ -251,7 +251,8 @@ TEST(Layout, ScrollRequestsStayWithinTheBar) {
     int request;
     int position;
   };
-  const Case kCases[] = {{SB_LINELEFT, 99},  {SB_LINERIGHT, 101}, {SB_PAGELEFT, 0},  {SB_PAGERIGHT, 305},
+  // An arrow moves by a twentieth of the page, 800 / 20 = 40.
+  const Case kCases[] = {{SB_LINELEFT, 60},  {SB_LINERIGHT, 140}, {SB_PAGELEFT, 0},  {SB_PAGERIGHT, 305},
                          {SB_THUMBTRACK, 250}, {SB_LEFT, 0},      {SB_RIGHT, 305},   {SB_THUMBPOSITION, 100},
                          {SB_ENDSCROLL, 100}};
   for (const Case& c : kCases) EXPECT_EQ(NextScrollPosition(bar, c.request), c.position) << "request " << c.request;
@@ -260,6 +261,13 @@ TEST(Layout, ScrollRequestsStayWithinTheBar) {
   for (int request : {SB_LINERIGHT, SB_PAGERIGHT, SB_RIGHT}) EXPECT_EQ(NextScrollPosition(wide, request), 0);
   const ScrollState atStart{0, 1104, 800, 0, 0};
   EXPECT_EQ(NextScrollPosition(atStart, SB_LINELEFT), 0);
+  // Near the end an arrow stops at the last position; a page narrower than
+  // twenty pixels still moves by one.
+  const ScrollState nearEnd{0, 1104, 800, 290, 0};
+  EXPECT_EQ(NextScrollPosition(nearEnd, SB_LINERIGHT), 305);
+  const ScrollState tiny{0, 1104, 10, 5, 0};
+  EXPECT_EQ(NextScrollPosition(tiny, SB_LINERIGHT), 6);
+  EXPECT_EQ(NextScrollPosition(tiny, SB_LINELEFT), 4);
 }
 
 TEST(Layout, DesignRectanglesScaleUpInSinglePrecision) {
