@@ -3,6 +3,9 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <string>
+#include <utility>
+
 #include "ui/commands.h"
 #include "ui/ids.h"
 #include "ui/view_binding.h"
@@ -27,6 +30,7 @@ struct BehaviourData {
   RECT design;  // ControlDesignRect
   WNDPROC own;  // the control's procedure
   int placedHeight;  // a combo: the height with its list that it was last given
+  bool refusedHighSurrogate = false;  // an edit refused the first half of a pair: the second goes too
 };
 
 LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp);
@@ -78,9 +82,25 @@ void FitColumn(HWND list) {
   SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(client.right - client.left, 0));
 }
 
+// The control that Tab from the tab strip focuses on the page shown now.
+bool IsFirstOfShownPage(const App& app, HWND w) {
+  const int tab = static_cast<int>(SendMessageW(app.window.tabControl, TCM_GETCURSEL, 0, 0));
+  return w && w == FirstControlOfTab(app, tab);
+}
+
+bool IsBackTab(const MSG* m) {
+  return m && m->message == WM_KEYDOWN && m->wParam == VK_TAB && KeyDown(VK_SHIFT) && !KeyDown(VK_CONTROL);
+}
+
 LRESULT OnKeyDown(BehaviourData& d, HWND w, WPARAM wp, LPARAM lp) {
   App& app = *d.app;
   const UINT key = static_cast<UINT>(wp);
+  // Shift+Tab from where Tab from the strip lands goes back to the strip (the
+  // dialog navigation would pass over it to the control before the strip).
+  if (key == VK_TAB && KeyDown(VK_SHIFT) && !KeyDown(VK_CONTROL) && IsFirstOfShownPage(app, w)) {
+    SetFocus(app.window.tabControl);
+    return 0;
+  }
   const KeyRoute route = RouteKeyDown(d.behaviour, key, KeyDown(VK_CONTROL), KeyDown(VK_SHIFT));
   if (route.shortcut) app.actions.shortcutKey(app, key);
   switch (route.extra) {
@@ -91,6 +111,12 @@ LRESULT OnKeyDown(BehaviourData& d, HWND w, WPARAM wp, LPARAM lp) {
       break;
     }
     case KeyExtra::TrimSquad: app.actions.trimSquad(app); break;
+    case KeyExtra::FocusStyleCombo: SetFocus(GetDlgItem(app.window.mainWindow, kIdStyleCombo)); break;
+    case KeyExtra::FocusBeforeStyleCombo: {
+      HWND style = GetDlgItem(app.window.mainWindow, kIdStyleCombo);
+      if (HWND before = GetNextDlgTabItem(app.window.mainWindow, style, TRUE)) SetFocus(before);
+      break;
+    }
     case KeyExtra::None: break;
   }
   return route.ownHandling ? Own(d, w, WM_KEYDOWN, wp, lp) : 0;
@@ -137,6 +163,69 @@ LRESULT OnFinalMessage(BehaviourData* d, HWND w, WPARAM wp, LPARAM lp) {
   return result;
 }
 
+// The edit's text without its selection, which typing or pasting replaces.
+std::u16string TextBesideSelection(HWND edit) {
+  const int length = GetWindowTextLengthW(edit);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const int got = GetWindowTextW(edit, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  if (start > end) std::swap(start, end);
+  if (end > text.size()) end = static_cast<DWORD>(text.size());
+  if (start < end) text.erase(start, end - start);
+  return std::u16string(text.begin(), text.end());
+}
+
+bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// A character typed into a bounded edit that it cannot take (beyond its room,
+// or one the file cannot hold) is refused. Control characters (Backspace,
+// Ctrl+letters) pass; the halves of a pair go together.
+bool RefusesTypedChar(BehaviourData& d, HWND w, WPARAM wp) {
+  const TextLimit* limit = TextLimitOfControl(d.app->window, w);
+  if (!limit) return false;
+  const auto c = static_cast<wchar_t>(wp);
+  if (c < 0x20 || c == 0x7F) return false;
+  if (IsLowSurrogate(c)) {
+    const bool refused = d.refusedHighSurrogate;
+    d.refusedHighSurrogate = false;
+    return refused;
+  }
+  // A first half stands for a character beyond U+FFFF: two units, four bytes.
+  const std::u16string typed = IsHighSurrogate(c) ? std::u16string{u'\xD800', u'\xDC00'}
+                                                  : std::u16string(1, static_cast<char16_t>(c));
+  const bool refused = FitTypedText(*limit, TextBesideSelection(w), typed).empty();
+  d.refusedHighSurrogate = refused && IsHighSurrogate(c);
+  if (refused) MessageBeep(MB_OK);
+  return refused;
+}
+
+// Pastes into a bounded edit what it takes of the clipboard's first line.
+// False (the edit's own paste) for a control without a bound.
+bool PasteWithinLimit(BehaviourData& d, HWND w) {
+  const TextLimit* limit = TextLimitOfControl(d.app->window, w);
+  if (!limit) return false;
+  std::u16string pasted;
+  if (OpenClipboard(w)) {
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+      if (const auto* text = static_cast<const char16_t*>(GlobalLock(data))) {
+        pasted = text;
+        GlobalUnlock(data);
+      }
+    }
+    CloseClipboard();
+  }
+  pasted = pasted.substr(0, pasted.find_first_of(u"\r\n"));
+  const std::u16string taken = FitTypedText(*limit, TextBesideSelection(w), pasted);
+  if (taken.size() < pasted.size()) MessageBeep(MB_OK);
+  const std::wstring wide(taken.begin(), taken.end());
+  SendMessageW(w, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
+  return true;
+}
+
 LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   BehaviourData* data = DataOf(w);
   if (!data) return DefWindowProcW(w, m, wp, lp);
@@ -159,10 +248,15 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
       }
       break;
     case WM_GETDLGCODE:
-      if (ClaimsTab(d.behaviour, reinterpret_cast<const MSG*>(lp), KeyDown(VK_SHIFT))) return DLGC_WANTALLKEYS;
+      if (ClaimsTab(d.behaviour, reinterpret_cast<const MSG*>(lp))) return DLGC_WANTALLKEYS;
+      if (IsBackTab(reinterpret_cast<const MSG*>(lp)) && IsFirstOfShownPage(*d.app, w)) return DLGC_WANTALLKEYS;
       break;
     case WM_CHAR:
       if (d.behaviour == Behaviour::StyleCombo && wp == L'\t') return 0;
+      if (RefusesTypedChar(d, w, wp)) return 0;
+      break;
+    case WM_PASTE:
+      if (PasteWithinLimit(d, w)) return 0;
       break;
     case WM_SIZE:
       if (d.behaviour == Behaviour::List) PostMessageW(w, kFitColumnMessage, 0, 0);
@@ -232,6 +326,7 @@ void RelayoutAll(App& app, float s) {
 KeyRoute RouteKeyDown(Behaviour behaviour, UINT key, bool ctrl, bool shift) {
   const bool page = key == VK_PRIOR || key == VK_NEXT;
   const bool tab = key == VK_TAB && !shift;
+  const bool backTab = key == VK_TAB && shift && !ctrl;
   constexpr KeyRoute kPassOn{.shortcut = true, .ownHandling = true};
   constexpr KeyRoute kControlOnly{.shortcut = false, .ownHandling = true};
   constexpr KeyRoute kShortcutOnly{.shortcut = true, .ownHandling = false};
@@ -250,9 +345,11 @@ KeyRoute RouteKeyDown(Behaviour behaviour, UINT key, bool ctrl, bool shift) {
     case Behaviour::StyleCombo:
       if (page) return kShortcutOnly;
       if (tab) return extraOnly(KeyExtra::FocusTabStrip);
+      if (backTab) return extraOnly(KeyExtra::FocusBeforeStyleCombo);
       return kPassOn;
     case Behaviour::Tab:
       if (tab) return extraOnly(KeyExtra::FocusPage);
+      if (backTab) return extraOnly(KeyExtra::FocusStyleCombo);
       return kPassOn;
     case Behaviour::Default:
     case Behaviour::AppearancePage:
@@ -262,8 +359,8 @@ KeyRoute RouteKeyDown(Behaviour behaviour, UINT key, bool ctrl, bool shift) {
   return kPassOn;
 }
 
-bool ClaimsTab(Behaviour behaviour, const MSG* queried, bool shift) {
-  if (!queried || shift) return false;
+bool ClaimsTab(Behaviour behaviour, const MSG* queried) {
+  if (!queried) return false;
   const bool tabDown = queried->message == WM_KEYDOWN && queried->wParam == VK_TAB;
   const bool tabChar = queried->message == WM_CHAR && queried->wParam == L'\t';
   if (behaviour == Behaviour::StyleCombo) return tabDown || tabChar;

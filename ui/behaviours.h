@@ -32,7 +32,11 @@ std::optional<RECT> ControlDesignRect(HWND control);
 void RelayoutAll(App& app, float s);
 
 // What a key-down does in a control of the given behaviour.
-enum class KeyExtra { None, FocusTabStrip, FocusPage, TrimSquad };
+// Shift+Tab leads back the way Tab leads: from the tab strip to the style
+// combo (FocusStyleCombo), from the style combo to the tab stop before it
+// (FocusBeforeStyleCombo), and from the first control of the shown page to
+// the tab strip.
+enum class KeyExtra { None, FocusTabStrip, FocusPage, TrimSquad, FocusStyleCombo, FocusBeforeStyleCombo };
 struct KeyRoute {
   bool shortcut = false;     // the shortcut handler gets the key first
   bool ownHandling = false;  // then the control handles it as it would anyway
@@ -42,8 +46,8 @@ KeyRoute RouteKeyDown(Behaviour behaviour, UINT virtualKey, bool ctrl, bool shif
 
 // Whether a control of this behaviour claims the message that a WM_GETDLGCODE
 // query names (null: nothing is named) for itself: the style combo claims Tab
-// key-downs and Tab characters, the tab strip Tab key-downs. Shift+Tab is left
-// to the dialog navigation, so that it still leads backwards.
-bool ClaimsTab(Behaviour behaviour, const MSG* queried, bool shift);
+// key-downs and Tab characters, the tab strip Tab key-downs, with or without
+// Shift (their way back is their own too, see KeyExtra).
+bool ClaimsTab(Behaviour behaviour, const MSG* queried);
 
 }  // namespace zem

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cwctype>
 #include <filesystem>
 #include <string>
 
@@ -74,12 +75,15 @@ OPENFILENAMEW FileDialogRequest(App& app, wchar_t* path, const wchar_t* title, D
   return request;
 }
 
+// The code and the general advice, then what was wrong in the error's own words.
 void ShowLoadFailure(App& app, const LoadError& error) {
-  wchar_t text[256];
-  std::swprintf(text, 256,
+  std::wstring reason = WideOf(DescribeLoadError(error.kind));
+  if (!reason.empty()) reason[0] = static_cast<wchar_t>(std::towupper(reason[0]));
+  wchar_t text[512];
+  std::swprintf(text, 512,
                 L"File loading failed with code %d.\nThe EDIT file may be from a different PES version or may be "
-                L"malformed.",
-                error.code());
+                L"malformed.\n%ls.",
+                error.code(), reason.c_str());
   Warn(app, text, kErrorCaption);
 }
 
@@ -113,10 +117,16 @@ void ShowSaveFailure(App& app, const LoadError& error, SaveStep step) {
 
 bool SaveOpenFile(App& app) {
   if (!FileIsOpen(app.state)) return false;
+  // The dialog proposes the file that is open (as opened or last saved), in
+  // its folder, so that confirming it saves over that file.
   wchar_t path[MAX_PATH] = {};
+  const std::wstring open = app.state.path.wstring();
+  if (open.size() < MAX_PATH) open.copy(path, open.size());
+  const std::wstring folder = open.size() < MAX_PATH ? app.state.path.parent_path().wstring() : std::wstring();
   wchar_t title[64];
   std::swprintf(title, 64, L"Save PES%d EDIT file", app.state.edition);
   OPENFILENAMEW request = FileDialogRequest(app, path, title, OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT);
+  if (!folder.empty()) request.lpstrInitialDir = folder.c_str();
   if (!app.seams.saveFileDialog(request)) return false;
   CommitView(app);
   const SaveOutcome outcome = SaveWithBackup(app.state, std::filesystem::path(path));
@@ -264,11 +274,52 @@ void OpenInWindow(App& app, const std::filesystem::path& path, int edition) {
     ReleaseFile(app.state);
     EmptyNavigator(app);
     RefreshTitle(app);
+    RefreshMenuState(app);
     return;
   }
   ApplyEditionAdjustments(app.window, edition);
+  ApplyTextLimits(app.window, edition);
   MirrorUpdate(app, BeginBrowsing(app.state));
   RefreshTitle(app);
+  RefreshMenuState(app);
+}
+
+// The menu's commands that read or change the open file; the Load commands
+// and Exit work without one.
+constexpr int kCommandsNeedingFile[] = {
+    IDM_SAVE,
+    IDM_SET_ALL_STATS,      IDM_BUMP_ALL_STATS,    IDM_TOGGLE_FPC,          IDM_COPY_STATS,           IDM_SWAP_STATS,
+    IDM_CLEAR_VISUAL_FLAGS, IDM_SET_EDITED_FLAG,   IDM_SET_FPC_INVISIBLE,   IDM_REMOVE_FPC_INVISIBLE, IDM_SAVE_SQUAD,
+    IDM_LOAD_SQUAD,         IDM_CHECK_CURRENT_TEAM, IDM_CHECK_SELECTED_TEAMS, IDM_COMPARE_EDITS,      IDM_OUTPUT_ROSTERS,
+    IDM_FIX_DATABASE,
+};
+
+bool CommandNeedsOpenFile(int id) {
+  for (int c : kCommandsNeedingFile) {
+    if (c == id) return true;
+  }
+  return false;
+}
+
+namespace {
+
+void RefreshMenuItems(HMENU menu, bool fileOpen) {
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    if (HMENU sub = GetSubMenu(menu, i)) {
+      RefreshMenuItems(sub, fileOpen);
+      continue;
+    }
+    const int id = static_cast<int>(GetMenuItemID(menu, i));
+    if (!CommandNeedsOpenFile(id)) continue;
+    EnableMenuItem(menu, static_cast<UINT>(i), MF_BYPOSITION | (fileOpen ? MF_ENABLED : MF_GRAYED));
+  }
+}
+
+}  // namespace
+
+void RefreshMenuState(App& app) {
+  if (HMENU bar = GetMenu(app.window.mainWindow)) RefreshMenuItems(bar, FileIsOpen(app.state));
 }
 
 void OnCommand(App& app, int id, int code) {
@@ -394,10 +445,10 @@ void PickTeamColor(App& app, int swatchId) {
   request.rgbResult = RGB(initial.r, initial.g, initial.b);
   request.lpCustColors = customRefs;
   request.Flags = CC_FULLOPEN | CC_RGBINIT;
-  Rgb chosen = initial;
-  if (app.seams.chooseColor(request)) {
-    chosen = {GetRValue(request.rgbResult), GetGValue(request.rgbResult), GetBValue(request.rgbResult)};
-  }
+  // A cancelled dialog leaves the edits as they are: writing the initial
+  // colour back would turn a component the swatch cannot show (above 63) into 63.
+  if (!app.seams.chooseColor(request)) return;
+  const Rgb chosen{GetRValue(request.rgbResult), GetGValue(request.rgbResult), GetBValue(request.rgbResult)};
   WriteAll(app, ColourEditWrites(swatchId, chosen));
   RepaintSwatch(app, swatchId);
 }

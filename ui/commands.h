@@ -24,6 +24,12 @@ void OpenInWindow(App& app, const std::filesystem::path& path, int edition);
 // The Save command: the save dialog, then the view committed and the file
 // saved with its backup; failures are shown. True when the file was saved.
 bool SaveOpenFile(App& app);
+// Whether a menu command works on the open file (and is greyed while none is
+// open): every command but the Load commands and Exit.
+bool CommandNeedsOpenFile(int id);
+// Greys or enables every item of the menu bar whose command needs an open
+// file, for whether one is open now. Run when a menu opens and after an open.
+void RefreshMenuState(App& app);
 // A key-down on the main window itself: the shortcut table's.
 void OnMainKeyDown(App& app, UINT virtualKey);
 

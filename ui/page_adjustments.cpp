@@ -66,9 +66,13 @@ bool ItemIs(HWND combo, int index, const wchar_t* text) {
 // The base state, without forgetting what the view controls hold.
 void SetBaseState(WindowState& w) {
   HWND stats = w.statsPage;
+  // Unticked through the mirror: on a hidden page a tick that an earlier
+  // file's player left waiting to be shown would otherwise come back when the
+  // page is shown, on a box that the next edition neither shows nor disables
+  // before it is seen.
   for (const PlayerControl& c : PlayerViewControls()) {
     if (c.page == ViewPage::Stats && c.conversion == Conversion::Check && !c.enabled.Contains(kEveryEdition)) {
-      SendMessageW(GetDlgItem(stats, c.id), BM_SETCHECK, BST_UNCHECKED, 0);
+      WriteControl(w, {ViewPage::Stats, c.id, ControlValue::Check(false)});
     }
   }
   EnableRowsOf(stats, kCreationEdition);
@@ -97,7 +101,7 @@ void SetEditionChanges(WindowState& w, int edition) {
 
 void ApplyBasePageState(WindowState& w) {
   SetBaseState(w);
-  // The checks and the skin colour combo were set here, not through the mirror.
+  // The skin colour combo was set here, not through the mirror.
   ForgetViewValues(w);
 }
 

@@ -55,6 +55,28 @@ void FitWindowToScreen(const App& app) {
 
 void OnSize(App& app, UINT type, int width, int height);
 
+// The list's up-down moves the shown player up or down within the squad; its
+// tooltip says so.
+void AddMoveTooltip(App& app) {
+  WindowState& w = app.window;
+  HWND updown = GetDlgItem(w.mainWindow, kIdMoveUpDown);
+  if (!updown) return;
+  HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, w.mainWindow, nullptr,
+                             w.instance, nullptr);
+  if (!tip) return;
+  static wchar_t text[] = L"Move the player up or down within the squad";
+  TTTOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = w.mainWindow;
+  tool.uId = reinterpret_cast<UINT_PTR>(updown);
+  tool.hinst = w.instance;
+  tool.lpszText = text;
+  SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  w.moveTooltip = tip;
+}
+
 void OnCreate(App& app, HWND window) {
   WindowState& w = app.window;
   w.mainWindow = window;
@@ -80,12 +102,14 @@ void OnCreate(App& app, HWND window) {
   CreateAppearancePage(app);
   CreateTeamPage(app);
   BindViewControls(w);
+  AddMoveTooltip(app);
   FitWindowToScreen(app);
   // Lay the controls out for the real client size while the window is still
   // hidden, where moving a control is cheapest; the size message that showing
   // the window sends then finds everything in place.
   GetClientRect(window, &client);
   OnSize(app, SIZE_RESTORED, client.right, client.bottom);
+  RefreshMenuState(app);
   SetFocus(GetDlgItem(window, kIdTeamCombo));
 }
 
@@ -257,6 +281,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp)
       ScheduleTitleRefresh(*app);
       return 0;
     case WM_DRAWITEM: OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp)); return 0;
+    case WM_INITMENUPOPUP: RefreshMenuState(*app); return 0;
     case WM_KEYDOWN:
       OnMainKeyDown(*app, static_cast<UINT>(wp));
       ScheduleTitleRefresh(*app);

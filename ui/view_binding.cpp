@@ -335,6 +335,24 @@ void ApplyEditionVisibility(WindowState& window, int edition) {
   }
 }
 
+void ApplyTextLimits(WindowState& window, int edition) {
+  window.textLimits.clear();
+  const auto bound = [&window](ViewPage page, int id, const TextLimit& limit) {
+    if (limit.units == 0) return;
+    HWND w = ViewControl(window, page, id);
+    if (!w) return;
+    SendMessageW(w, EM_SETLIMITTEXT, limit.units, 0);
+    window.textLimits[w] = limit;
+  };
+  for (const PlayerControl& c : PlayerViewControls()) bound(c.page, c.id, TextLimitOf(c, edition));
+  for (const TeamControl& c : TeamViewControls()) bound(c.page, c.id, TextLimitOf(c, edition));
+}
+
+const TextLimit* TextLimitOfControl(const WindowState& window, HWND control) {
+  const auto found = window.textLimits.find(control);
+  return found == window.textLimits.end() ? nullptr : &found->second;
+}
+
 void NoteListChange(WindowState& window, const NMLISTVIEW& change) {
   if (!(change.uChanged & LVIF_STATE)) return;
   const auto track = [&change](int32_t& row, UINT bit) {

@@ -8,6 +8,7 @@
 
 #include "views/control_value.h"
 #include "views/navigator.h"
+#include "views/view_text.h"
 
 namespace zem {
 
@@ -57,6 +58,13 @@ void MirrorUpdate(App& app, const ViewUpdate& update);
 // in the player view says. Showing a player applies it again, so what
 // Ctrl+Shift+H changed lasts until the next player is shown.
 void ApplyEditionVisibility(WindowState& window, int edition);
+
+// Bounds every text edit of the views to what the edition stores
+// (EM_LIMITTEXT, and TextLimitOf's bytes and characters as the user types or
+// pastes): run when a file is opened, so the bounds follow its edition.
+void ApplyTextLimits(WindowState& window, int edition);
+// What the control takes as it is typed; null for a control without a bound.
+const TextLimit* TextLimitOfControl(const WindowState& window, HWND control);
 
 // Keeps WindowState's listSelected and listFocused up to date from an
 // item-changed notification of the list.

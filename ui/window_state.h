@@ -5,11 +5,13 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "editfile/crypter_binding.h"
 #include "editfile/editor_state.h"
 #include "ui/seams.h"
 #include "ui/view_mirror.h"
+#include "views/view_text.h"
 
 namespace zem {
 
@@ -56,6 +58,10 @@ struct WindowState {
   HFONT layoutFont = nullptr;
   // The view controls and what they hold (a cache that reading the controls fills).
   ViewMirror mirror;
+  // The text edits with a bound for the open file's edition, and what each takes
+  // as it is typed (ApplyTextLimits).
+  std::unordered_map<HWND, TextLimit> textLimits;
+  HWND moveTooltip = nullptr;  // the tooltip of up-down 1142
 };
 
 // What the control behaviours and the pages hand on. The defaults are the

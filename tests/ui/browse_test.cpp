@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -282,8 +283,13 @@ TEST_F(Browsing, AFailedOpenShowsItsCodeAndEmptiesListAndCombo) {
   ASSERT_EQ(shown.text.rfind(prefix, 0), 0u) << shown.text;
   const int code = std::stoi(shown.text.substr(prefix.size()));
   EXPECT_GT(code, 0);
+  // The code and the advice, then the load error's own text as a sentence.
+  std::string reason = DescribeLoadError(static_cast<LoadErrorKind>(code));
+  ASSERT_FALSE(reason.empty());
+  reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
   EXPECT_EQ(shown.text, prefix + std::to_wstring(code) +
-                            L".\nThe EDIT file may be from a different PES version or may be malformed.");
+                            L".\nThe EDIT file may be from a different PES version or may be malformed.\n" +
+                            std::wstring(reason.begin(), reason.end()) + L".");
   EXPECT_EQ(Rows(), 0);
   EXPECT_EQ(SendMessageW(Combo(), CB_GETCOUNT, 0, 0), 0);
   EXPECT_EQ(app.state.edition, 17);

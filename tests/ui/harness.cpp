@@ -14,7 +14,8 @@ Script g_script;
 
 bool Answer(OPENFILENAMEW& request, std::vector<std::wstring>& answers, std::vector<DialogRequest>& requests) {
   requests.push_back({request.hwndOwner, request.lpstrTitle ? request.lpstrTitle : L"", request.Flags,
-                      request.lpstrFile ? request.lpstrFile : L""});
+                      request.lpstrFile ? request.lpstrFile : L"",
+                      request.lpstrInitialDir ? request.lpstrInitialDir : L""});
   if (answers.empty()) return false;
   const std::wstring path = answers.front();
   answers.erase(answers.begin());

@@ -32,6 +32,7 @@ struct DialogRequest {
   std::wstring title;
   DWORD flags;
   std::wstring file;  // the file name the dialog proposes
+  std::wstring initialDir;  // the folder it opens in (lpstrInitialDir), empty without one
 };
 
 // A modal dialog as the program ran it. The scripted seam runs the real

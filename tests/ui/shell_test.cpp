@@ -83,7 +83,9 @@ TEST(StartUp, TheRealBinderLoadsLibFromTheWorkingFolder) {
     EXPECT_EQ(result.window, nullptr);
     EXPECT_EQ(result.exitCode, 1);
     ASSERT_EQ(TheScript().messages.size(), 1u);
-    EXPECT_EQ(TheScript().messages[0].text, c.message);
+    // The binder's message, then the full path where the library was looked for.
+    const std::wstring where = (empty / "lib" / "libpesXcrypter.dll").make_preferred().wstring();
+    EXPECT_EQ(TheScript().messages[0].text, std::wstring(c.message) + L"\nLooked for: " + where);
     EXPECT_EQ(TheScript().messages[0].caption, L"Error!");
     EXPECT_FALSE(EditorWindowExists());
   }
