@@ -11,6 +11,7 @@
 
 #include "crypter/chacha20.h"
 #include "crypter/edit_image.h"
+#include "crypter/huge_pages.h"
 
 struct PesxFileDescriptor {
   uintptr_t magic;            // kDescriptorMagic while alive
@@ -160,7 +161,9 @@ int OpenInto(PesxFileDescriptor* d, const uint8_t* file, uint32_t length, const 
   OpenStatus status = pesx::ReadHeader(bytes, edition, size);
   if (status != OpenStatus::Ok) return static_cast<int>(status);
 
-  auto* image = static_cast<uint8_t*>(std::malloc(size > 0 ? size : 1));
+  // Every byte of the image is written next: on huge pages, a full-size file
+  // takes a handful of page faults instead of thousands.
+  auto* image = static_cast<uint8_t*>(pesx::AllocateBig(size));
   if (image == nullptr) return PESX_OUT_OF_MEMORY;
   status = pesx::OpenImage(pesx::ChaChaKeyFromBytes(k->key), edition, bytes, image);
   if (status != OpenStatus::Ok) {
@@ -199,7 +202,7 @@ const uint8_t* Encrypt(PesxFileDescriptor* d, uintptr_t family, uint32_t* length
 
   const std::size_t file_size = d->data_size + pesx::kFileOverhead;
   if (d->encrypted_room < file_size) {
-    auto* room = static_cast<uint8_t*>(std::malloc(file_size));
+    auto* room = static_cast<uint8_t*>(pesx::AllocateBig(file_size));
     if (room == nullptr) return nullptr;
     std::free(d->encrypted);
     d->encrypted = room;
@@ -215,7 +218,7 @@ const uint8_t* Encrypt(PesxFileDescriptor* d, uintptr_t family, uint32_t* length
 
 int SetData(PesxFileDescriptor* d, const uint8_t* data, uint32_t length) {
   if (!Alive(d) || (data == nullptr && length > 0)) return PESX_BAD_ARGUMENT;
-  auto* image = static_cast<uint8_t*>(std::malloc(length > 0 ? length : 1));
+  auto* image = static_cast<uint8_t*>(pesx::AllocateBig(length));
   if (image == nullptr) return PESX_OUT_OF_MEMORY;
   if (length > 0) std::memcpy(image, data, length);
   DropImage(d);

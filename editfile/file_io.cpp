@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "crypter/huge_pages.h"
 #include "editfile/fault_seam.h"
 
 #ifdef _WIN32
@@ -73,7 +74,7 @@ FileIoError ReadWholeFile(const fs::path& path, uint64_t max_size, std::vector<u
   const auto want = static_cast<std::size_t>(size);
   try {
     out.clear();
-    out.reserve(want);
+    pesx::ReserveBig(out, want);
   } catch (const std::bad_alloc&) {
     std::fclose(f);
     return Failed(FileIoError::OutOfMemory, reason, std::to_string(size) + " bytes");
