@@ -54,7 +54,8 @@ OpenStatus ReadHeader(std::span<const uint8_t> file, int edition, uint32_t& imag
 
 // Checks the whole file and decrypts it into `out` (room for the length
 // ReadHeader gave). Reads nothing outside `file`. On any status but Ok the
-// content of `out` is unspecified and must not be used.
+// content of `out` is unspecified and must not be used. `out` may be
+// file.data() + kHeaderSize: the image is then decrypted in place.
 OpenStatus OpenImage(const ChaChaKey& key, int edition, std::span<const uint8_t> file, uint8_t* out);
 
 }  // namespace pesx
