@@ -5,6 +5,7 @@
 // --players 30000 --teams 766`) and its edition in ZEM_FIRST_OPEN_EDITION
 // (default 21). Run from the folder that holds lib/libpesXcrypter.so.
 #include <benchmark/benchmark.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 
 #include <cstdlib>
@@ -74,6 +75,36 @@ void BM_MemcpyDecryptedImage(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.size()));
 }
 BENCHMARK(BM_MemcpyDecryptedImage)->Unit(benchmark::kMillisecond);
+
+// The same copy into fresh pages, mapped for it each time: what the copy
+// costs with its page faults (the reference above copies into pages that are
+// already there). Beside it, not instead of it.
+void BM_MemcpyDecryptedImageIntoFreshBuffer(benchmark::State& state) {
+  if (FilePath() == nullptr) return state.SkipWithError("set ZEM_FIRST_OPEN_FILE");
+  Opened& o = State();
+  std::vector<uint8_t> bytes;
+  if (zem::ReadWholeFile(FilePath(), uint64_t{1} << 30, bytes) != zem::FileIoError::None) {
+    return state.SkipWithError("cannot read the file");
+  }
+  const auto plain = zem::DecryptImage(o.lib, Edition(), std::move(bytes));
+  if (!plain.ok()) return state.SkipWithError("cannot decrypt the file");
+  const std::vector<uint8_t>& image = plain.value;
+  long faults = 0;
+  for (auto _ : state) {
+    const long before = MinorFaults();
+    // Straight from the system: a freed heap buffer would be reused warm.
+    void* copy = mmap(nullptr, image.size(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (copy == MAP_FAILED) return state.SkipWithError("no memory");
+    std::memcpy(copy, image.data(), image.size());
+    benchmark::DoNotOptimize(copy);
+    benchmark::ClobberMemory();
+    faults = MinorFaults() - before;
+    munmap(copy, image.size());
+  }
+  state.counters["page_faults"] = static_cast<double>(faults);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.size()));
+}
+BENCHMARK(BM_MemcpyDecryptedImageIntoFreshBuffer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,9 @@
 #include "codecs/player_tables.h"
 
 #include <algorithm>
+#include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace zem {
@@ -43,6 +46,28 @@ bool CheckTables(int edition, std::size_t data_size, uint32_t table_offset, uint
   return true;
 }
 
+// Entries [begin, begin + records.size()) of both tables into `records`.
+void DecodeRun(const Tables& t, std::span<const uint8_t> data, uint32_t table_offset, uint32_t appearance_offset,
+               std::size_t begin, std::span<PlayerRecord> records) {
+  // Inside the checked tables, so within a cursor's reach.
+  BitCursor cur{static_cast<int32_t>(table_offset + begin * t.player->entry_size)};
+  BitCursor app{static_cast<int32_t>(t.appearance ? appearance_offset + begin * t.appearance->entry_size : 0)};
+  for (PlayerRecord& r : records) {
+    ReadPlayerEntry(*t.player, data, cur, r);
+    if (t.appearance) ReadPlayerEntry(*t.appearance, data, app, r);
+  }
+}
+
+// Below this many players a thread's start costs about what it saves.
+constexpr std::size_t kPlayersPerThread = 2048;
+constexpr unsigned kMaxDecodeThreads = 8;
+
+unsigned AutoDecodeThreads(std::size_t count) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t worth = count / kPlayersPerThread;
+  return static_cast<unsigned>(std::clamp<std::size_t>(worth, 1, std::min(cores, kMaxDecodeThreads)));
+}
+
 }  // namespace
 
 uint32_t PlayerEntrySize(int edition) { return IsEdition(edition) ? PlayerLayoutOf(edition).entry_size : 0; }
@@ -69,15 +94,36 @@ const PlayerEntryLayout* AppearanceLayoutOf(int edition) {
 }
 
 bool DecodePlayerTable(int edition, std::span<const uint8_t> data, uint32_t table_offset,
-                       uint32_t appearance_offset, std::span<PlayerRecord> players) {
+                       uint32_t appearance_offset, std::span<PlayerRecord> players, unsigned threads) {
   Tables t;
   if (!CheckTables(edition, data.size(), table_offset, appearance_offset, players.size(), t)) return false;
-  BitCursor cur{static_cast<int32_t>(table_offset)};
-  BitCursor app{static_cast<int32_t>(appearance_offset)};
-  for (PlayerRecord& r : players) {
-    ReadPlayerEntry(*t.player, data, cur, r);
-    if (t.appearance) ReadPlayerEntry(*t.appearance, data, app, r);
+  if (threads == 0) threads = AutoDecodeThreads(players.size());
+  threads = static_cast<unsigned>(std::clamp<std::size_t>(players.size(), 1, threads));
+  // Every record comes from its own entries alone, so runs of records decode
+  // independently: the caller's thread takes the first run, one thread each
+  // the others. A thread that cannot be started leaves its run to the
+  // caller's thread.
+  const std::size_t per_run = (players.size() + threads - 1) / threads;
+  const auto run = [&](std::size_t k) {
+    const std::size_t begin = std::min(players.size(), k * per_run);
+    DecodeRun(t, data, table_offset, appearance_offset, begin,
+              players.subspan(begin, std::min(per_run, players.size() - begin)));
+  };
+  std::vector<std::thread> helpers;
+  std::vector<std::size_t> left;
+  for (std::size_t k = 1; k < threads; ++k) {
+    try {
+      if (helpers.capacity() == 0) helpers.reserve(threads - 1);
+      helpers.emplace_back(run, k);
+    } catch (const std::system_error&) {
+      left.push_back(k);
+    } catch (const std::bad_alloc&) {
+      left.push_back(k);
+    }
   }
+  run(0);
+  for (std::thread& h : helpers) h.join();
+  for (const std::size_t k : left) run(k);
   return true;
 }
 

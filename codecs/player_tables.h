@@ -27,8 +27,12 @@ const PlayerEntryLayout* AppearanceLayoutOf(int edition);
 // tables) into records the caller has already reset (NewPlayer()). Returns
 // false, decoding nothing, if any table would reach outside `data` (or, in
 // edition 16, the two tables overlap) or the edition is not 16..21.
+// The records are split into runs decoded on up to `threads` threads (the
+// caller's among them); 0 chooses: one thread per couple of thousand
+// players, at most the machine's cores (and eight). The records come out the
+// same for every number of threads.
 bool DecodePlayerTable(int edition, std::span<const uint8_t> data, uint32_t table_offset,
-                       uint32_t appearance_offset, std::span<PlayerRecord> players);
+                       uint32_t appearance_offset, std::span<PlayerRecord> players, unsigned threads = 0);
 
 // Encodes every record that the edition writes (17-21: `changed`; 16:
 // `changed` and `listed`) over its own entry; all other bytes stay. Returns

@@ -54,7 +54,13 @@ OpenStatus ReadHeader(std::span<const uint8_t> file, int edition, uint32_t& imag
 
 // Checks the whole file and decrypts it into `out` (room for the length
 // ReadHeader gave). Reads nothing outside `file`. On any status but Ok the
-// content of `out` is unspecified and must not be used.
-OpenStatus OpenImage(const ChaChaKey& key, int edition, std::span<const uint8_t> file, uint8_t* out);
+// content of `out` is unspecified and must not be used. `out` may be
+// file.data() + kHeaderSize: the image is then decrypted in place.
+// A large image is split into pieces decrypted and authenticated on up to
+// `threads` threads (the caller's among them); 0 chooses: one per megabyte,
+// at most the machine's cores (and eight). The result is the same for every
+// number of threads.
+OpenStatus OpenImage(const ChaChaKey& key, int edition, std::span<const uint8_t> file, uint8_t* out,
+                     unsigned threads = 0);
 
 }  // namespace pesx

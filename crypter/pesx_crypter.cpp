@@ -11,14 +11,19 @@
 
 #include "crypter/chacha20.h"
 #include "crypter/edit_image.h"
+#include "crypter/huge_pages.h"
 
 struct PesxFileDescriptor {
   uintptr_t magic;            // kDescriptorMagic while alive
   uintptr_t family;           // kOld or kNew
   uint8_t* encrypted;         // the last encrypted file (owned)
   uintptr_t encrypted_room;   // bytes allocated at `encrypted`
-  uint8_t* data;              // the image (owned); the one member callers read
+  uint8_t* data;              // the image; the one member callers read
   uintptr_t data_size;
+  uint8_t* data_block;        // the allocation that holds the image (owned): `data`
+                              //   itself, or the file room it was decrypted in
+  uint8_t* room;              // room for a file to decrypt in place (owned), or null
+  uintptr_t room_size;
 };
 
 // Callers find the image pointer at word 4 without knowing the rest.
@@ -86,9 +91,16 @@ const PesxMasterKey* KnownKey(const void* key) {
 bool Alive(const PesxFileDescriptor* d) { return d != nullptr && d->magic == kDescriptorMagic; }
 
 void DropImage(PesxFileDescriptor* d) {
-  std::free(d->data);
+  std::free(d->data_block);
   d->data = nullptr;
   d->data_size = 0;
+  d->data_block = nullptr;
+}
+
+void DropRoom(PesxFileDescriptor* d) {
+  std::free(d->room);
+  d->room = nullptr;
+  d->room_size = 0;
 }
 
 // Nonces: a counter run through ChaCha20 under a key seeded once per process
@@ -148,7 +160,8 @@ void Destroy(PesxFileDescriptor* d) {
   // A descriptor given to the other family's destroy is freed all the same.
   if (!Alive(d)) return;
   std::free(d->encrypted);
-  std::free(d->data);
+  std::free(d->data_block);
+  std::free(d->room);
   d->magic = 0;
   std::free(d);
 }
@@ -160,7 +173,9 @@ int OpenInto(PesxFileDescriptor* d, const uint8_t* file, uint32_t length, const 
   OpenStatus status = pesx::ReadHeader(bytes, edition, size);
   if (status != OpenStatus::Ok) return static_cast<int>(status);
 
-  auto* image = static_cast<uint8_t*>(std::malloc(size > 0 ? size : 1));
+  // Every byte of the image is written next: on huge pages, a full-size file
+  // takes a handful of page faults instead of thousands.
+  auto* image = static_cast<uint8_t*>(pesx::AllocateBig(size));
   if (image == nullptr) return PESX_OUT_OF_MEMORY;
   status = pesx::OpenImage(pesx::ChaChaKeyFromBytes(k->key), edition, bytes, image);
   if (status != OpenStatus::Ok) {
@@ -169,6 +184,7 @@ int OpenInto(PesxFileDescriptor* d, const uint8_t* file, uint32_t length, const 
   }
   d->data = image;
   d->data_size = size;
+  d->data_block = image;
   return PESX_OK;
 }
 
@@ -176,9 +192,10 @@ int Decrypt(PesxFileDescriptor* d, const uint8_t* file, uint32_t length, const v
   if (!Alive(d)) return PESX_BAD_ARGUMENT;
   // The old image goes in every case, but only after the new one is made: the
   // file's bytes may be anywhere, even inside it.
-  uint8_t* const old_image = d->data;
+  uint8_t* const old_image = d->data_block;
   d->data = nullptr;
   d->data_size = 0;
+  d->data_block = nullptr;
   int status = PESX_BAD_ARGUMENT;
   const PesxMasterKey* k = KnownKey(key);
   if (k == nullptr || FamilyOfEdition(k->edition) != d->family) {
@@ -199,7 +216,7 @@ const uint8_t* Encrypt(PesxFileDescriptor* d, uintptr_t family, uint32_t* length
 
   const std::size_t file_size = d->data_size + pesx::kFileOverhead;
   if (d->encrypted_room < file_size) {
-    auto* room = static_cast<uint8_t*>(std::malloc(file_size));
+    auto* room = static_cast<uint8_t*>(pesx::AllocateBig(file_size));
     if (room == nullptr) return nullptr;
     std::free(d->encrypted);
     d->encrypted = room;
@@ -215,12 +232,52 @@ const uint8_t* Encrypt(PesxFileDescriptor* d, uintptr_t family, uint32_t* length
 
 int SetData(PesxFileDescriptor* d, const uint8_t* data, uint32_t length) {
   if (!Alive(d) || (data == nullptr && length > 0)) return PESX_BAD_ARGUMENT;
-  auto* image = static_cast<uint8_t*>(std::malloc(length > 0 ? length : 1));
+  auto* image = static_cast<uint8_t*>(pesx::AllocateBig(length));
   if (image == nullptr) return PESX_OUT_OF_MEMORY;
   if (length > 0) std::memcpy(image, data, length);
   DropImage(d);
   d->data = image;
   d->data_size = length;
+  d->data_block = image;
+  return PESX_OK;
+}
+
+uint8_t* ReserveRoom(PesxFileDescriptor* d, uint32_t length) {
+  if (!Alive(d)) return nullptr;
+  DropRoom(d);
+  // The caller is about to write all of it: on huge pages where they exist.
+  auto* room = static_cast<uint8_t*>(pesx::AllocateBig(length));
+  if (room == nullptr) return nullptr;
+  d->room = room;
+  d->room_size = length;
+  return room;
+}
+
+// The image is decrypted over the encrypted bytes it comes from (the cipher
+// reads each piece before it writes it, the authenticator reads the encrypted
+// bytes before they are), so the room becomes the image's allocation.
+int DecryptRoom(PesxFileDescriptor* d, const void* key) {
+  if (!Alive(d)) return PESX_BAD_ARGUMENT;
+  DropImage(d);
+  uint8_t* const room = d->room;
+  const auto length = static_cast<uint32_t>(d->room_size);
+  d->room = nullptr;
+  d->room_size = 0;
+  const PesxMasterKey* k = KnownKey(key);
+  int status = PESX_BAD_ARGUMENT;
+  if (k == nullptr || FamilyOfEdition(k->edition) != d->family) {
+    status = PESX_BAD_KEY;
+  } else if (room != nullptr) {
+    status = static_cast<int>(pesx::OpenImage(pesx::ChaChaKeyFromBytes(k->key), static_cast<int>(k->edition),
+                                              std::span<const uint8_t>(room, length), room + pesx::kHeaderSize));
+  }
+  if (status != PESX_OK) {
+    std::free(room);
+    return status;
+  }
+  d->data = room + pesx::kHeaderSize;
+  d->data_size = length - pesx::kFileOverhead;
+  d->data_block = room;
   return PESX_OK;
 }
 
@@ -311,6 +368,22 @@ int decryptWithKeyBounded(PesxFileDescriptor* descriptor, const uint8_t* file, u
 int setDecryptedData(PesxFileDescriptor* descriptor, const uint8_t* data, uint32_t length) {
   try {
     return SetData(descriptor, data, length);
+  } catch (...) {
+    return PESX_INTERNAL;
+  }
+}
+
+uint8_t* reserveFileRoom(PesxFileDescriptor* descriptor, uint32_t length) {
+  try {
+    return ReserveRoom(descriptor, length);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+int decryptFileRoomWithKey(PesxFileDescriptor* descriptor, const void* key) {
+  try {
+    return DecryptRoom(descriptor, key);
   } catch (...) {
     return PESX_INTERNAL;
   }

@@ -100,6 +100,18 @@ PESX_API int decryptWithKeyBounded(PesxFileDescriptor* descriptor, const uint8_t
  * them had been decrypted: the way to build a new file. */
 PESX_API int setDecryptedData(PesxFileDescriptor* descriptor, const uint8_t* data, uint32_t length);
 
+/* Decrypting a file without a second buffer of its size. reserveFileRoom
+ * gives `length` bytes of room owned by the descriptor (any earlier room goes;
+ * the image stays): the caller puts the whole file there, then
+ * decryptFileRoomWithKey decrypts it where it lies. The room is used up either
+ * way. On PESX_OK the image is the file's bytes from offset 24 on, as
+ * decryptWithKeyBounded would have made it (same data pointer rules, same
+ * getDecryptedLength); on any other status (those of decryptWithKeyBounded,
+ * PESX_BAD_ARGUMENT when no room was reserved) the data pointer is null.
+ * reserveFileRoom returns null when out of memory or not given a descriptor. */
+PESX_API uint8_t* reserveFileRoom(PesxFileDescriptor* descriptor, uint32_t length);
+PESX_API int decryptFileRoomWithKey(PesxFileDescriptor* descriptor, const void* key);
+
 #ifdef __cplusplus
 }
 #endif

@@ -27,6 +27,16 @@ void Poly1305Limbs26::Blocks(const uint8_t* data, std::size_t blocks) {
   *this = local;
 }
 
+void Poly1305Limbs26::GetH(uint32_t out[5]) const {
+  for (int i = 0; i < 5; ++i) out[i] = h[i];
+  poly1305_detail::Carry26(out);
+}
+
+void Poly1305Limbs26::SetH(const uint32_t in[5]) {
+  for (int i = 0; i < 5; ++i) h[i] = in[i];
+  poly1305_detail::Carry26(h);
+}
+
 void Poly1305Limbs26::Result(uint64_t& lo, uint64_t& hi) const {
   // Carry fully, then subtract p = 2^130 - 5 once if h >= p.
   uint32_t h0 = h[0], h1 = h[1], h2 = h[2], h3 = h[3], h4 = h[4];
@@ -77,6 +87,23 @@ void Poly1305Limbs64::Blocks(const uint8_t* data, std::size_t blocks) {
   Poly1305Limbs64 local = *this;  // in registers while the loop runs (see the header)
   local.AbsorbWhole(data, blocks);
   *this = local;
+}
+
+void Poly1305Limbs64::GetH(uint32_t out[5]) const {
+  // h = h0 + 2^64 h1 + 2^128 h2, h2 at most 4: 2^128 is 2^24 in limb 4.
+  poly1305_detail::ToLimbs(h0, h1, out);
+  out[4] += static_cast<uint32_t>(h2) << 24;
+  poly1305_detail::Carry26(out);
+}
+
+void Poly1305Limbs64::SetH(const uint32_t in[5]) {
+  uint32_t l[5] = {in[0], in[1], in[2], in[3], in[4]};
+  poly1305_detail::Carry26(l);  // h below 2^130 + 2^33, so h2 comes out at most 4
+  U128 t = U128{l[0]} + (U128{l[1]} << 26) + (U128{l[2]} << 52);
+  h0 = static_cast<uint64_t>(t);
+  t = (t >> 64) + (U128{l[3]} << 14) + (U128{l[4]} << 40);
+  h1 = static_cast<uint64_t>(t);
+  h2 = static_cast<uint64_t>(t >> 64);
 }
 
 void Poly1305Limbs64::Result(uint64_t& lo, uint64_t& hi) const {
@@ -130,6 +157,17 @@ void Poly1305Limbs26x2::Blocks(const uint8_t* data, std::size_t blocks) {
   *this = local;
 }
 
+void Poly1305Limbs26x2::GetH(uint32_t out[5]) const {
+  for (int i = 0; i < 5; ++i) out[i] = static_cast<uint32_t>(h[i][0]);
+  poly1305_detail::Carry26(out);
+}
+
+void Poly1305Limbs26x2::SetH(const uint32_t in[5]) {
+  uint32_t l[5] = {in[0], in[1], in[2], in[3], in[4]};
+  poly1305_detail::Carry26(l);
+  for (int i = 0; i < 5; ++i) h[i] = U64x2{l[i], 0};
+}
+
 void Poly1305Limbs26x2::Result(uint64_t& lo, uint64_t& hi) const {
   Poly1305Limbs26 scalar = one;
   for (int i = 0; i < 5; ++i) scalar.h[i] = static_cast<uint32_t>(h[i][0]);
@@ -144,7 +182,9 @@ template <class Limbs>
 Poly1305With<Limbs>::Poly1305With(const uint8_t key[32]) {
   // Clamping: the top four bits of r's bytes 3, 7, 11, 15 and the low two bits
   // of its bytes 4, 8, 12 are cleared.
-  limbs_.Start(Load64(key) & 0x0ffffffc0fffffffull, Load64(key + 8) & 0x0ffffffc0ffffffcull);
+  const uint64_t r_lo = Load64(key) & 0x0ffffffc0fffffffull, r_hi = Load64(key + 8) & 0x0ffffffc0ffffffcull;
+  limbs_.Start(r_lo, r_hi);
+  poly1305_detail::ToLimbs(r_lo, r_hi, r26_);
   s_lo_ = Load64(key + 16);
   s_hi_ = Load64(key + 24);
 }
@@ -171,6 +211,29 @@ void Poly1305With<Limbs>::Update(const uint8_t* data, std::size_t n) {
     std::memcpy(pending_, data, n);
     pending_size_ = n;
   }
+}
+
+template <class Limbs>
+void Poly1305With<Limbs>::Append(const Poly1305With& part) {
+  using poly1305_detail::MulMod26;
+  // r^n by squaring and multiplying, n = the blocks of `part`; limbs of
+  // MulMod26's output are fit for its inputs.
+  uint32_t power[5] = {1, 0, 0, 0, 0};
+  uint32_t square[5], square5[5], power5[5];
+  for (int i = 0; i < 5; ++i) square[i] = r26_[i];
+  for (uint64_t n = part.total_ / 16; n > 0; n >>= 1) {
+    for (int i = 0; i < 5; ++i) square5[i] = square[i] * 5;
+    if (n & 1) MulMod26(power, square, square5, power);
+    if (n > 1) MulMod26(square, square, square5, square);
+  }
+  uint32_t h[5], h_part[5];
+  limbs_.GetH(h);
+  part.limbs_.GetH(h_part);
+  for (int i = 0; i < 5; ++i) power5[i] = power[i] * 5;
+  MulMod26(h, power, power5, h);
+  for (int i = 0; i < 5; ++i) h[i] += h_part[i];
+  limbs_.SetH(h);
+  total_ += part.total_;
 }
 
 template <class Limbs>

@@ -48,6 +48,8 @@ namespace pesx {
 //   AbsorbLast(block)         the same for a padded last block, without the 2^128
 //   Blocks(data, n)           AbsorbWhole, out of line
 //   Result(lo, hi)            h mod p, mod 2^128, as two 64-bit halves
+//   GetH(limbs), SetH(limbs)  h (some value congruent to it mod p) as five
+//                             26-bit limbs (Carry26's bounds), and back
 // AbsorbWhole is inline so that a caller's loop keeps the state in registers
 // (on a copy of the object: through the object itself every store to h would
 // have to reach memory, since the message bytes might alias it).
@@ -106,6 +108,19 @@ inline void AddBlock26(uint32_t h[5], const uint8_t block[16], uint32_t high_bit
   h[4] += m[4] | high_bit;
 }
 
+// Carries every limb into the next (the top one, times 5, into limb 0): the
+// value mod p is unchanged; limbs below 2^26 but limb 1, below 2^26 + 2^6.
+// Limbs below 2^31 on entry.
+inline void Carry26(uint32_t l[5]) {
+  uint32_t c;
+  c = l[0] >> 26; l[0] &= kLimb; l[1] += c;
+  c = l[1] >> 26; l[1] &= kLimb; l[2] += c;
+  c = l[2] >> 26; l[2] &= kLimb; l[3] += c;
+  c = l[3] >> 26; l[3] &= kLimb; l[4] += c;
+  c = l[4] >> 26; l[4] &= kLimb; l[0] += c * 5;
+  c = l[0] >> 26; l[0] &= kLimb; l[1] += c;
+}
+
 }  // namespace poly1305_detail
 
 struct Poly1305Limbs26 {
@@ -119,6 +134,8 @@ struct Poly1305Limbs26 {
   void AbsorbLast(const uint8_t block[16]);
   void Blocks(const uint8_t* data, std::size_t blocks);
   void Result(uint64_t& lo, uint64_t& hi) const;
+  void GetH(uint32_t out[5]) const;
+  void SetH(const uint32_t in[5]);
 
   uint32_t r[5];
   uint32_t s[5];  // 5 r[i] (s[0] unused)
@@ -144,6 +161,8 @@ struct Poly1305Limbs64 {
   void AbsorbLast(const uint8_t block[16]);
   void Blocks(const uint8_t* data, std::size_t blocks);
   void Result(uint64_t& lo, uint64_t& hi) const;
+  void GetH(uint32_t out[5]) const;
+  void SetH(const uint32_t in[5]);
   inline void Absorb(const uint8_t block[16], uint64_t high_bit);
 
   uint64_t r0, r1, s1;  // s1 = 5 * (r1 / 4)
@@ -244,6 +263,8 @@ struct Poly1305Limbs26x2 {
   void AbsorbLast(const uint8_t block[16]);
   void Blocks(const uint8_t* data, std::size_t blocks);
   void Result(uint64_t& lo, uint64_t& hi) const;
+  void GetH(uint32_t out[5]) const;
+  void SetH(const uint32_t in[5]);
 
   // h's limbs in lane 0 (lane 1 zero), {r^2, r} and 5 times that, limb by
   // limb, and r in the scalar arithmetic for single blocks.
@@ -329,6 +350,13 @@ class Poly1305With {
   // arithmetic out, absorbs whole blocks into the copy and puts it back with
   // the number of bytes added.
   bool AtBlockBoundary() const { return pending_size_ == 0; }
+
+  // Continues with the message that `part` authenticated, as if its bytes
+  // had been added here: `part` has the same key, was started afresh and
+  // added only whole blocks, and so did this one. (h r^n + h_part, n the
+  // blocks of `part`: the polynomial is evaluated piece by piece, so pieces
+  // of one message can be authenticated side by side.)
+  void Append(const Poly1305With& part);
   const Limbs& limbs() const { return limbs_; }
   void SetLimbs(const Limbs& limbs, std::size_t bytes_added) {
     limbs_ = limbs;
@@ -337,6 +365,7 @@ class Poly1305With {
 
  private:
   Limbs limbs_;
+  uint32_t r26_[5];  // r in 26-bit limbs, for Append
   uint64_t s_lo_, s_hi_;
   uint8_t pending_[16];
   std::size_t pending_size_ = 0;

@@ -51,6 +51,9 @@ std::optional<std::string> BindCrypter(const std::filesystem::path& path, Crypte
   lib.decryptWithKeyBounded =
       FunctionFromSymbol<crypter_abi::DecryptBounded>(lib.module.Symbol("decryptWithKeyBounded"));
   lib.setDecryptedData = FunctionFromSymbol<crypter_abi::SetDecryptedData>(lib.module.Symbol("setDecryptedData"));
+  lib.reserveFileRoom = FunctionFromSymbol<crypter_abi::ReserveFileRoom>(lib.module.Symbol("reserveFileRoom"));
+  lib.decryptFileRoomWithKey =
+      FunctionFromSymbol<crypter_abi::DecryptFileRoom>(lib.module.Symbol("decryptFileRoomWithKey"));
   return std::nullopt;
 }
 
@@ -166,6 +169,50 @@ std::optional<CrypterFailure> CrypterSession::Decrypt(std::vector<uint8_t> file)
           UsesOldCrypterApi(edition_) ? lib_->decryptWithKeyOld : lib_->decryptWithKeyNew;
       decrypt(descriptor_, inputs_.back().data(), key_);
     }
+  } catch (...) {
+    return CrypterFailure::LibraryException;
+  }
+  if (DescriptorData(descriptor_) == nullptr) return CrypterFailure::NullData;
+  return std::nullopt;
+}
+
+bool CrypterSession::DecryptsInRoom() const {
+  // Only with the length export: data decrypted in the library's room has no
+  // other known end.
+  return lib_ != nullptr && lib_->reserveFileRoom != nullptr && lib_->decryptFileRoomWithKey != nullptr &&
+         lib_->getDecryptedLength != nullptr;
+}
+
+CrypterResult<std::span<uint8_t>> CrypterSession::ReserveFileRoom(uint64_t length) {
+  CrypterResult<std::span<uint8_t>> r;
+  if (descriptor_ == nullptr) {
+    r.failure = CrypterFailure::NullDescriptor;
+  } else if (!DecryptsInRoom()) {
+    r.failure = CrypterFailure::Unsupported;
+  } else if (length > kMaxLength) {
+    r.failure = CrypterFailure::InputTooLarge;
+  } else if (length == 0) {
+    r.failure = CrypterFailure::NullData;
+  }
+  if (r.failure) return r;
+  decrypt_status_.reset();
+  try {
+    uint8_t* room = lib_->reserveFileRoom(descriptor_, static_cast<uint32_t>(length));
+    if (room != nullptr) r.value = std::span<uint8_t>(room, static_cast<std::size_t>(length));
+  } catch (...) {
+    r.failure = CrypterFailure::LibraryException;
+  }
+  return r;
+}
+
+std::optional<CrypterFailure> CrypterSession::DecryptFileRoom() {
+  if (descriptor_ == nullptr) return CrypterFailure::NullDescriptor;
+  if (!DecryptsInRoom()) return CrypterFailure::Unsupported;
+  decrypt_status_.reset();
+  try {
+    const int status = lib_->decryptFileRoomWithKey(descriptor_, key_);
+    decrypt_status_ = status;
+    if (status != 0) return CrypterFailure::NullData;
   } catch (...) {
     return CrypterFailure::LibraryException;
   }

@@ -20,9 +20,12 @@
 //   getDecryptedLength(descriptor)                      -> length of the data
 //   decryptWithKeyBounded(descriptor, file, length, key) -> status (0 = done)
 //   setDecryptedData(descriptor, data, length)           -> status (0 = done)
+//   reserveFileRoom(descriptor, length)                  -> room for a file
+//   decryptFileRoomWithKey(descriptor, key)              -> status (0 = done)
 // The session below hands such a library the file's length, so no read can
 // pass the end of the file; a library without decryptWithKeyBounded gets the
-// plain call. Without getDecryptedLength the data's length is unknown and the
+// plain call. With the last two a file is read into the library's room and
+// decrypted where it lies, one buffer of the file's size instead of two. Without getDecryptedLength the data's length is unknown and the
 // caller bounds its reads by what the edition's layout needs.
 //
 // Everything runs on the caller's thread. Every call into the library is
@@ -55,6 +58,8 @@ using Encrypt = const uint8_t* (*)(void* descriptor, uint32_t* length, const voi
 using DecryptedLength = uint32_t (*)(const void* descriptor);
 using DecryptBounded = int (*)(void* descriptor, const uint8_t* file, uint32_t length, const void* key);
 using SetDecryptedData = int (*)(void* descriptor, const uint8_t* data, uint32_t length);
+using ReserveFileRoom = uint8_t* (*)(void* descriptor, uint32_t length);
+using DecryptFileRoom = int (*)(void* descriptor, const void* key);
 }  // namespace crypter_abi
 
 // The bound library: bound for the whole run. It must outlive every session
@@ -74,6 +79,8 @@ struct CrypterLibrary {
   crypter_abi::DecryptedLength getDecryptedLength = nullptr;
   crypter_abi::DecryptBounded decryptWithKeyBounded = nullptr;
   crypter_abi::SetDecryptedData setDecryptedData = nullptr;
+  crypter_abi::ReserveFileRoom reserveFileRoom = nullptr;
+  crypter_abi::DecryptFileRoom decryptFileRoomWithKey = nullptr;
 };
 
 inline constexpr char kCrypterLoadFailedMessage[] = "Failed to load libpesXcrypter.dll";
@@ -193,6 +200,22 @@ class CrypterSession {
   // project's: 0 done, else its reason, see DescribeDecryptStatus); nullopt
   // for a library that returns none, or before any Decrypt.
   std::optional<int> decrypt_status() const { return decrypt_status_; }
+
+  // Whether the library decrypts a file in room of its own (the project's
+  // does): then ReserveFileRoom and DecryptFileRoom may be used instead of
+  // Decrypt.
+  bool DecryptsInRoom() const;
+
+  // Room for a file of `length` bytes, owned by the descriptor, to be filled
+  // with the whole file and then decrypted by DecryptFileRoom. Failures:
+  // NullDescriptor (not open), NullData (an empty file, which no library
+  // gets), InputTooLarge, Unsupported (not DecryptsInRoom), LibraryException;
+  // an empty span without a failure when the library has no memory for it.
+  CrypterResult<std::span<uint8_t>> ReserveFileRoom(uint64_t length);
+
+  // Decrypts the file in the room where it lies; afterwards as Decrypt.
+  // The room is used up either way.
+  std::optional<CrypterFailure> DecryptFileRoom();
 
   // Makes a copy of `image` the descriptor's decrypted data, as if a file
   // holding it had been decrypted: how samples, tests and zemedit build new

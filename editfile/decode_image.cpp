@@ -8,6 +8,7 @@
 #include "codecs/bit_cursor.h"
 #include "codecs/player_tables.h"
 #include "codecs/team_tables.h"
+#include "crypter/huge_pages.h"
 
 namespace zem {
 namespace {
@@ -130,6 +131,7 @@ std::optional<LoadError> DecodeImage(const EditionLayout& l, std::span<const uin
   if (auto e = CheckExtents(l, data.size(), player_count, team_count)) return e;
 
   try {
+    pesx::ReserveBig(out.players, player_count);
     out.players.assign(player_count, NewPlayer());
     out.teams.assign(team_count, NewTeam());
   } catch (const std::bad_alloc&) {

@@ -4,6 +4,7 @@
 
 #include "codecs/player_tables.h"
 #include "codecs/team_tables.h"
+#include "crypter/huge_pages.h"
 
 namespace zem {
 
@@ -21,7 +22,11 @@ bool SameBytes(const Record& now, const Record& then) {
 
 void MarkSaved(EditorState& st, const std::filesystem::path& path) {
   st.path = path;
-  st.savedPlayers = st.players;
+  if (st.savedPlayers.capacity() < st.players.size()) {
+    std::vector<PlayerRecord>().swap(st.savedPlayers);
+    pesx::ReserveBig(st.savedPlayers, st.players.size());
+  }
+  st.savedPlayers.assign(st.players.begin(), st.players.end());
   st.savedTeams = st.teams;
 }
 

@@ -5,11 +5,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <new>
 #include <optional>
 #include <string>
 #include <system_error>
 
+#include "crypter/huge_pages.h"
 #include "editfile/fault_seam.h"
 
 #ifdef _WIN32
@@ -51,15 +53,19 @@ FileIoError Failed(FileIoError e, std::string* reason, std::string text) {
 
 }  // namespace
 
-FileIoError ReadWholeFile(const fs::path& path, uint64_t max_size, std::vector<uint8_t>& out, std::string* reason) {
+namespace {
+
+// The first steps of a whole-file read: the file's size, checked against the
+// limit before anything is allocated, and the file opened.
+FileIoError OpenForReading(const fs::path& path, uint64_t max_size, uint64_t& size, FILE*& f, std::string* reason) {
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
   if (ec) return Failed(FileIoError::CannotOpen, reason, ec.message());
   if (!fs::is_regular_file(status)) return Failed(FileIoError::CannotOpen, reason, "not a regular file");
-  const uint64_t size = fs::file_size(path, ec);
+  size = fs::file_size(path, ec);
   if (ec) return Failed(FileIoError::CannotOpen, reason, ec.message());
   if (size > max_size) return Failed(FileIoError::TooLarge, reason, std::to_string(size) + " bytes");
-  FILE* f = nullptr;
+  f = nullptr;
   if (FaultAt(FaultCall::OpenForRead) != FaultAction::None) {
     errno = EACCES;
   } else {
@@ -70,10 +76,31 @@ FileIoError ReadWholeFile(const fs::path& path, uint64_t max_size, std::vector<u
 #endif
   }
   if (!f) return Failed(FileIoError::CannotOpen, reason, ErrnoText(errno));
+  return FileIoError::None;
+}
+
+// The last step: the file must have ended where it was sized to end. Closes it.
+FileIoError FinishReading(FILE* f, int error, bool complete, std::string* reason) {
+  // A file that grew or shrank while it was read is not the file that was sized.
+  const bool at_end = error == 0 && std::fgetc(f) == EOF;
+  std::fclose(f);
+  if (error != 0 || !complete || !at_end) {
+    return Failed(FileIoError::ReadFailed, reason,
+                  error != 0 ? ErrnoText(error) : std::string("the file changed while it was read"));
+  }
+  return FileIoError::None;
+}
+
+}  // namespace
+
+FileIoError ReadWholeFile(const fs::path& path, uint64_t max_size, std::vector<uint8_t>& out, std::string* reason) {
+  uint64_t size = 0;
+  FILE* f = nullptr;
+  if (const FileIoError e = OpenForReading(path, max_size, size, f, reason); e != FileIoError::None) return e;
   const auto want = static_cast<std::size_t>(size);
   try {
     out.clear();
-    out.reserve(want);
+    pesx::ReserveBig(out, want);
   } catch (const std::bad_alloc&) {
     std::fclose(f);
     return Failed(FileIoError::OutOfMemory, reason, std::to_string(size) + " bytes");
@@ -97,15 +124,43 @@ FileIoError ReadWholeFile(const fs::path& path, uint64_t max_size, std::vector<u
       if (std::ferror(f)) error = errno != 0 ? errno : EIO;
     }
   }
-  // A file that grew or shrank while it was read is not the file that was sized.
-  const bool at_end = error == 0 && std::fgetc(f) == EOF;
-  std::fclose(f);
-  if (error != 0 || out.size() != want || !at_end) {
-    out.clear();
-    return Failed(FileIoError::ReadFailed, reason,
-                  error != 0 ? ErrnoText(error) : std::string("the file changed while it was read"));
+  const FileIoError e = FinishReading(f, error, out.size() == want, reason);
+  if (e != FileIoError::None) out.clear();
+  return e;
+}
+
+FileIoError ReadWholeFileInto(const fs::path& path, uint64_t max_size,
+                              const std::function<std::span<uint8_t>(uint64_t size)>& room, std::string* reason) {
+  uint64_t size = 0;
+  FILE* f = nullptr;
+  if (const FileIoError e = OpenForReading(path, max_size, size, f, reason); e != FileIoError::None) return e;
+  std::span<uint8_t> into;
+  try {
+    into = room(size);
+  } catch (const std::bad_alloc&) {
+    into = {};
   }
-  return FileIoError::None;
+  if (into.size() != size) {
+    std::fclose(f);
+    return Failed(FileIoError::OutOfMemory, reason, std::to_string(size) + " bytes");
+  }
+  int error = 0;
+  std::size_t got = 0;
+  if (size != 0) {
+    if (FaultAt(FaultCall::Read) != FaultAction::None) {
+      error = EIO;
+    } else {
+      errno = 0;
+      // Straight into the room: no buffer in between.
+      while (got < into.size()) {
+        const std::size_t n = std::fread(into.data() + got, 1, into.size() - got, f);
+        got += n;
+        if (n == 0) break;
+      }
+      if (std::ferror(f)) error = errno != 0 ? errno : EIO;
+    }
+  }
+  return FinishReading(f, error, got == into.size(), reason);
 }
 
 namespace {

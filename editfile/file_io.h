@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,6 +30,15 @@ const char* Describe(FileIoError e);
 // system's words for it (such as "Permission denied (errno 13)").
 FileIoError ReadWholeFile(const std::filesystem::path& path, uint64_t max_size, std::vector<uint8_t>& out,
                           std::string* reason = nullptr);
+
+// Reads the whole file into the room that `room(size)` gives once the file's
+// size is known and checked against `max_size`: exactly `size` bytes that the
+// caller owns (a span of another length means there is no memory for it:
+// OutOfMemory). Otherwise the checks and failures of ReadWholeFile; after a
+// failure the room's content is unspecified.
+FileIoError ReadWholeFileInto(const std::filesystem::path& path, uint64_t max_size,
+                              const std::function<std::span<uint8_t>(uint64_t size)>& room,
+                              std::string* reason = nullptr);
 
 // Writes `bytes` to a new temporary file beside `target`, flushes it to disk and
 // renames it over `target`. On any failure the target keeps its old content (or

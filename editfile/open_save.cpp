@@ -63,14 +63,32 @@ std::optional<LoadError> Open(EditorState& st, const std::filesystem::path& path
   if (st.crypter == nullptr) return Fail(LoadErrorKind::NoDescriptor, "no crypter library is bound");
   if (auto f = st.session.Open(*st.crypter, layout.edition)) return FromCrypter(*f);
 
-  std::vector<uint8_t> file;
-  if (const FileIoError e = ReadWholeFile(path, kMaxEditFileSize, file); e != FileIoError::None) {
+  const auto unreadable = [&](FileIoError e) {
     return FromFileIo(e == FileIoError::TooLarge     ? LoadErrorKind::FileTooLarge
                       : e == FileIoError::OutOfMemory ? LoadErrorKind::OutOfMemory
                                                       : LoadErrorKind::FileUnreadable,
                       e, path);
+  };
+  if (st.session.DecryptsInRoom()) {
+    // The file is read into the library's room and decrypted where it lies:
+    // one buffer of its size, not two.
+    std::optional<CrypterFailure> room_failure;
+    const auto room = [&](uint64_t size) -> std::span<uint8_t> {
+      CrypterResult<std::span<uint8_t>> r = st.session.ReserveFileRoom(size);
+      if (!r.ok()) room_failure = r.failure;
+      return r.ok() ? r.value : std::span<uint8_t>();
+    };
+    const FileIoError e = ReadWholeFileInto(path, kMaxEditFileSize, room);
+    if (room_failure) return FromCrypter(*room_failure);
+    if (e != FileIoError::None) return unreadable(e);
+    if (auto f = st.session.DecryptFileRoom()) return FromCrypter(*f, st.session.decrypt_status());
+  } else {
+    std::vector<uint8_t> file;
+    if (const FileIoError e = ReadWholeFile(path, kMaxEditFileSize, file); e != FileIoError::None) {
+      return unreadable(e);
+    }
+    if (auto f = st.session.Decrypt(std::move(file))) return FromCrypter(*f, st.session.decrypt_status());
   }
-  if (auto f = st.session.Decrypt(std::move(file))) return FromCrypter(*f, st.session.decrypt_status());
   if (auto e = ReachData(st, layout)) return e;
 
   DecodedDatabase db;

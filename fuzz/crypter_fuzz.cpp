@@ -5,6 +5,8 @@
 //     key; if it opens, the image is as long as the header says and the file
 //     is, less the overhead, and sealing that image again gives a file that
 //     opens to the same image. If it does not, the descriptor holds no image.
+//     Decrypted in the library's own room, where it lies, it gives the same
+//     status and the same image.
 //   top bit clear, "image": bytes 1..4 are a change, the rest an image. The
 //     image is sealed and opens again to itself, and a second seal (a fresh
 //     nonce) differs from the first; the sealed file changed by the change
@@ -86,13 +88,25 @@ int Open(const Descriptor& d, std::span<const uint8_t> file, const PesxMasterKey
   return decryptWithKeyBounded(d.get(), exact.span().data(), static_cast<uint32_t>(exact.size()), key);
 }
 
+// Copies `file` into room reserved in the descriptor and decrypts it there; the status.
+int OpenInRoom(const Descriptor& d, std::span<const uint8_t> file, const PesxMasterKey* key) {
+  uint8_t* room = reserveFileRoom(d.get(), static_cast<uint32_t>(file.size()));
+  FUZZ_CHECK(room != nullptr);
+  if (!file.empty()) std::memcpy(room, file.data(), file.size());
+  return decryptFileRoomWithKey(d.get(), key);
+}
+
 void FileMode(int edition, std::span<const uint8_t> file) {
   const Descriptor d(edition);
   const int status = Open(d, file, kKeys[edition - zem::kFirstEdition]);
+  const Descriptor in_room(edition);
+  FUZZ_CHECK(OpenInRoom(in_room, file, kKeys[edition - zem::kFirstEdition]) == status);
   if (status != PESX_OK) {
     CheckHoldsNothing(d);
+    CheckHoldsNothing(in_room);
     return;
   }
+  CheckHolds(in_room, std::span<const uint8_t>(ImageOf(d.get()), getDecryptedLength(d.get())));
   FUZZ_CHECK(file.size() >= pesx::kFileOverhead);
   const uint32_t announced = file[8] | file[9] << 8 | file[10] << 16 | static_cast<uint32_t>(file[11]) << 24;
   FUZZ_CHECK(getDecryptedLength(d.get()) == announced);

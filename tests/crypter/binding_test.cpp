@@ -20,7 +20,8 @@ bool Unbound(const CrypterLibrary& lib) {
          lib.destroyFileDescriptorOld == nullptr && lib.destroyFileDescriptorNew == nullptr &&
          lib.decryptWithKeyOld == nullptr && lib.decryptWithKeyNew == nullptr && lib.encryptWithKeyOld == nullptr &&
          lib.encryptWithKeyNew == nullptr && lib.getDecryptedLength == nullptr &&
-         lib.decryptWithKeyBounded == nullptr && lib.setDecryptedData == nullptr;
+         lib.decryptWithKeyBounded == nullptr && lib.setDecryptedData == nullptr && lib.reserveFileRoom == nullptr &&
+         lib.decryptFileRoomWithKey == nullptr;
 }
 
 TEST(DefaultCrypterPath, IsLibUnderTheWorkingFolder) {

@@ -9,7 +9,7 @@ endif()
 set(exports
   createFileDescriptorOld createFileDescriptorNew destroyFileDescriptorOld destroyFileDescriptorNew
   decryptWithKeyOld decryptWithKeyNew encryptWithKeyOld encryptWithKeyNew
-  getDecryptedLength decryptWithKeyBounded setDecryptedData
+  getDecryptedLength decryptWithKeyBounded setDecryptedData reserveFileRoom decryptFileRoomWithKey
   MasterKeyPes16 MasterKeyPes17 MasterKeyPes18 MasterKeyPes19 MasterKeyPes20 MasterKeyPes21)
 foreach(name ${exports})
   # Export table lines end in "] name".

@@ -162,6 +162,61 @@ TEST(Poly1305, EveryArithmeticMatchesTheReferenceOnAwkwardLengthsAndPieces) {
   }
 }
 
+// A message authenticated piece by piece, each piece of whole blocks in an
+// authenticator of its own appended in order, then a short tail: the tag of
+// the whole message (as the reference gives it), with every arithmetic.
+template <class Mac>
+std::string AppendedTag(const std::vector<uint8_t>& key, const std::vector<uint8_t>& message,
+                        const std::vector<std::size_t>& block_pieces) {
+  Mac mac(key.data());
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < block_pieces.size(); ++i) {
+    const std::size_t bytes = std::min(block_pieces[i] * 16, message.size() / 16 * 16 - at);
+    if (i == 0) {
+      mac.Update(message.data(), bytes);
+    } else {
+      Mac part(key.data());
+      part.Update(message.data() + at, bytes);
+      mac.Append(part);
+    }
+    at += bytes;
+  }
+  mac.Update(message.data() + at, message.size() - at);
+  uint8_t tag[16];
+  mac.Final(tag);
+  return HexOf(tag, 16);
+}
+
+TEST(Poly1305, PiecesAuthenticatedApartAndAppendedGiveTheTagOfTheWhole) {
+  std::mt19937 rng(1306);
+  enum Fill { kRandom, kAllOnes, kZeros };
+  for (Fill fill : {kRandom, kAllOnes, kZeros}) {
+    for (std::size_t n : {std::size_t{0}, std::size_t{15}, std::size_t{16}, std::size_t{47}, std::size_t{160},
+                          std::size_t{4103}, std::size_t{1048576 + 13}}) {
+      SCOPED_TRACE("fill " + std::to_string(fill) + ", " + std::to_string(n) + " bytes");
+      std::vector<uint8_t> key = RandomBytes(32, static_cast<uint32_t>(rng()));
+      std::vector<uint8_t> message = RandomBytes(n, static_cast<uint32_t>(rng()));
+      if (fill != kRandom) {
+        std::fill(key.begin(), key.end(), fill == kAllOnes ? 0xff : 0x00);
+        std::fill(message.begin(), message.end(), fill == kAllOnes ? 0xff : 0x00);
+      }
+      // Pieces of 0, 1, 2 and many blocks, and one piece of everything.
+      std::vector<std::size_t> pieces = {rng() % 3, 0, 1, 2};
+      for (std::size_t at = 0; at < n / 16; at += pieces.back()) pieces.push_back(1 + rng() % (n / 64 + 3));
+      const std::string expected = TagFrom<Poly1305Reference>(key, message);
+      EXPECT_EQ(AppendedTag<Poly1305>(key, message, pieces), expected) << "the library's";
+      EXPECT_EQ(AppendedTag<Poly1305>(key, message, {0, n / 16}), expected) << "the library's, one piece";
+      EXPECT_EQ(AppendedTag<Poly1305Reference>(key, message, pieces), expected) << "the reference";
+#if PESX_POLY1305_LIMBS64
+      EXPECT_EQ(AppendedTag<Poly1305With<Poly1305Limbs64>>(key, message, pieces), expected) << "64-bit limbs";
+#endif
+#if PESX_POLY1305_PAIRS
+      EXPECT_EQ(AppendedTag<Poly1305With<Poly1305Limbs26x2>>(key, message, pieces), expected) << "two blocks a step";
+#endif
+    }
+  }
+}
+
 // The one-pass cipher and authenticator against the two done apart with the
 // reference code, in both directions, on every path, with the authenticator
 // at a block boundary (as the file format has it) and off one (where the one
@@ -258,6 +313,49 @@ TEST(EditImage, SealsAndOpensExactlyWhatEarlierVersionsWrote) {
     ASSERT_EQ(OpenImage(key, 21, file, back.data()), OpenStatus::Ok);
     back.pop_back();
     EXPECT_EQ(back, image);
+  }
+}
+
+// An image opened on any number of threads (pieces of whole 64-byte blocks,
+// then the last few bytes) is the image one thread opens, in place or not;
+// a changed byte in any piece, at either end of one, or in the tag is refused.
+TEST(EditImage, OpensTheSameOnAnyNumberOfThreadsAndRefusesAChangeInAnyPiece) {
+  const ChaChaKey key = TestKey();
+  for (const std::size_t size : {std::size_t{0}, std::size_t{63}, std::size_t{64}, std::size_t{200},
+                                 std::size_t{3 * 64 + 5}, std::size_t{(2 << 20) + 37}}) {
+    SCOPED_TRACE(std::to_string(size) + " bytes");
+    const std::vector<uint8_t> image = RandomBytes(size, static_cast<uint32_t>(size + 7));
+    std::vector<uint8_t> file(size + kFileOverhead);
+    SealImage(key, 20, kTestNonce, image, file.data());
+    for (const unsigned threads : {1u, 2u, 3u, 8u, 0u}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads");
+      std::vector<uint8_t> back(size);
+      ASSERT_EQ(OpenImage(key, 20, file, back.data(), threads), OpenStatus::Ok);
+      EXPECT_TRUE(back == image);
+      std::vector<uint8_t> in_place = file;
+      ASSERT_EQ(OpenImage(key, 20, in_place, in_place.data() + kHeaderSize, threads), OpenStatus::Ok);
+      EXPECT_TRUE(std::equal(image.begin(), image.end(), in_place.begin() + kHeaderSize));
+    }
+    // Bytes at both ends of every piece of 1..8 threads, and the tag.
+    std::vector<std::size_t> at = {kHeaderSize + size + 3};
+    const std::size_t whole = size / 64;
+    for (std::size_t threads = 1; threads <= 8 && whole > 0; ++threads) {
+      const std::size_t per_piece = (whole + threads - 1) / threads * 64;
+      for (std::size_t from = 0; from < size; from += per_piece) {
+        at.push_back(kHeaderSize + from);
+        at.push_back(kHeaderSize + std::min(size, from + per_piece) - 1);
+      }
+    }
+    if (size > 0) at.push_back(kHeaderSize + size - 1);
+    for (const std::size_t where : at) {
+      std::vector<uint8_t> changed = file;
+      changed[where] ^= 0x04;
+      for (const unsigned threads : {1u, 3u, 8u}) {
+        std::vector<uint8_t> back(size);
+        EXPECT_EQ(OpenImage(key, 20, changed, back.data(), threads), OpenStatus::Damaged)
+            << "byte " << where << ", " << threads << " threads";
+      }
+    }
   }
 }
 

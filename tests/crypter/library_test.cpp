@@ -28,6 +28,16 @@ class OwnLibrary : public ::testing::Test {
     return file.value;
   }
 
+  // `file` copied into the room of a fresh reservation and decrypted there:
+  // the library's status.
+  static int DecryptInRoom(const CrypterSession& session, const std::vector<uint8_t>& file) {
+    uint8_t* room = lib_.reserveFileRoom(session.descriptor(), static_cast<uint32_t>(file.size()));
+    EXPECT_NE(room, nullptr);
+    if (room == nullptr) return -1;
+    if (!file.empty()) std::memcpy(room, file.data(), file.size());
+    return lib_.decryptFileRoomWithKey(session.descriptor(), session.key());
+  }
+
   static CrypterLibrary lib_;
   static std::optional<std::string> bind_message_;
 };
@@ -47,6 +57,8 @@ TEST_F(OwnLibrary, ExportsEveryEntryPointAndSixDistinctKeys) {
   EXPECT_NE(lib_.getDecryptedLength, nullptr);
   EXPECT_NE(lib_.decryptWithKeyBounded, nullptr);
   EXPECT_NE(lib_.setDecryptedData, nullptr);
+  EXPECT_NE(lib_.reserveFileRoom, nullptr);
+  EXPECT_NE(lib_.decryptFileRoomWithKey, nullptr);
   std::set<const void*> keys;
   for (int e = 16; e <= 21; ++e) {
     const void* key = FindKey(lib_, e);
@@ -77,8 +89,60 @@ TEST_F(OwnLibrary, RoundTripsEveryEditionAndSize) {
       ASSERT_EQ(data.length, std::optional<uint32_t>(static_cast<uint32_t>(size)));
       ASSERT_EQ(data.data, WordFour(session.descriptor()));
       EXPECT_TRUE(size == 0 || std::memcmp(image.data(), data.data, size) == 0);
+
+      // Decrypted where it lies, in the library's room: the same image.
+      CrypterSession in_room;
+      ASSERT_EQ(in_room.Open(lib_, edition), std::nullopt);
+      ASSERT_EQ(DecryptInRoom(in_room, FileOf(edition, image)), PESX_OK);
+      const DecryptedData room_data = in_room.Data();
+      ASSERT_EQ(room_data.length, std::optional<uint32_t>(static_cast<uint32_t>(size)));
+      ASSERT_EQ(room_data.data, WordFour(in_room.descriptor()));
+      EXPECT_TRUE(size == 0 || std::memcmp(image.data(), room_data.data, size) == 0);
     }
   }
+}
+
+// The room is the descriptor's until it is decrypted, once; a failed decrypt
+// leaves no data (and drops an earlier image), a reservation keeps the image.
+TEST_F(OwnLibrary, DecryptsAFileInTheRoomItReservedOnce) {
+  const std::vector<uint8_t> image = RandomBytes(5000, 21);
+  const std::vector<uint8_t> file = FileOf(19, image);
+  CrypterSession session;
+  ASSERT_EQ(session.Open(lib_, 19), std::nullopt);
+  void* const d = session.descriptor();
+
+  EXPECT_EQ(lib_.decryptFileRoomWithKey(d, session.key()), PESX_BAD_ARGUMENT) << "no room reserved";
+  ASSERT_EQ(DecryptInRoom(session, file), PESX_OK);
+  EXPECT_EQ(lib_.getDecryptedLength(d), image.size());
+  EXPECT_EQ(lib_.decryptFileRoomWithKey(d, session.key()), PESX_BAD_ARGUMENT) << "the room was used up";
+  EXPECT_EQ(WordFour(d), nullptr);
+
+  ASSERT_EQ(DecryptInRoom(session, file), PESX_OK);
+  uint8_t* room = lib_.reserveFileRoom(d, static_cast<uint32_t>(file.size()));
+  ASSERT_NE(room, nullptr);
+  EXPECT_TRUE(std::equal(image.begin(), image.end(), WordFour(d))) << "a reservation keeps the image";
+  std::memcpy(room, file.data(), file.size());
+  EXPECT_EQ(lib_.decryptFileRoomWithKey(d, FindKey(lib_, 16)), PESX_BAD_KEY);
+  EXPECT_EQ(WordFour(d), nullptr);
+  EXPECT_EQ(lib_.decryptFileRoomWithKey(d, session.key()), PESX_BAD_ARGUMENT) << "a refused key uses the room up";
+
+  EXPECT_EQ(lib_.reserveFileRoom(nullptr, 100), nullptr);
+  EXPECT_EQ(lib_.decryptFileRoomWithKey(nullptr, session.key()), PESX_BAD_ARGUMENT);
+
+  // Through the session, as an open does.
+  CrypterResult<std::span<uint8_t>> r = session.ReserveFileRoom(file.size());
+  ASSERT_TRUE(r.ok());
+  ASSERT_EQ(r.value.size(), file.size());
+  std::memcpy(r.value.data(), file.data(), file.size());
+  ASSERT_EQ(session.DecryptFileRoom(), std::nullopt);
+  EXPECT_EQ(session.decrypt_status(), std::optional<int>(PESX_OK));
+  EXPECT_EQ(session.Data().length, std::optional<uint32_t>(static_cast<uint32_t>(image.size())));
+  EXPECT_EQ(session.DecryptFileRoom(), CrypterFailure::NullData);
+  EXPECT_EQ(session.decrypt_status(), std::optional<int>(PESX_BAD_ARGUMENT));
+  EXPECT_EQ(session.ReserveFileRoom(0).failure, CrypterFailure::NullData) << "no library gets an empty file";
+  session.Close();
+  EXPECT_EQ(session.ReserveFileRoom(file.size()).failure, CrypterFailure::NullDescriptor);
+  EXPECT_EQ(session.DecryptFileRoom(), CrypterFailure::NullDescriptor);
 }
 
 // What a save does: change the decrypted bytes in place, encrypt, and the
@@ -180,6 +244,10 @@ TEST_F(OwnLibrary, RefusesDamagedFilesWithoutReadingPastThem) {
                                          session.key()),
               c.status);
     EXPECT_EQ(lib_.getDecryptedLength(session.descriptor()), 0u);
+
+    // And decrypted in the library's room, for the same reason.
+    EXPECT_EQ(DecryptInRoom(session, c.mutate(good)), c.status);
+    EXPECT_EQ(session.Data().data, nullptr);
   }
   // A failed decrypt also drops the data of an earlier good one.
   CrypterSession session;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
+#include "codecs/player_tables.h"
 #include "editfile/sample_file.h"
 
 namespace zem {
@@ -151,6 +154,37 @@ TEST_P(EveryEdition, TablesEndingExactlyAtTheNextTableOpen) {
       EXPECT_EQ(e->kind, *c.kind) << c.what;
     } else {
       EXPECT_EQ(out.teams.size(), teams) << c.what;
+    }
+  }
+}
+
+// A full-size player table split over threads decodes to exactly the records
+// one thread gives, whatever the split: even, uneven (the last run shorter) and
+// the number the machine chooses.
+TEST_P(EveryEdition, AFullSizePlayerTableDecodesTheSameOnOneThreadAndOnSeveral) {
+  const int edition = GetParam();
+  const EditionLayout& l = *LayoutOf(edition);
+  SampleOptions options;
+  options.edition = edition;
+  options.players = static_cast<int>(std::min<uint32_t>(30000, l.player_room));
+  options.teams = 40;
+  const std::vector<uint8_t> image = BuildDecryptedImage(edition, MakeSampleRecords(options));
+  ASSERT_FALSE(image.empty());
+  const std::optional<FileCounts> counts = ReadCounts(l, image);
+  ASSERT_TRUE(counts.has_value());
+  ASSERT_GT(counts->players, 20000u);
+  const auto decode = [&](unsigned threads) {
+    std::vector<PlayerRecord> players(counts->players, NewPlayer());
+    EXPECT_TRUE(DecodePlayerTable(edition, image, l.players.offset, l.appearance.offset, players, threads));
+    return players;
+  };
+  const std::vector<PlayerRecord> one = decode(1);
+  for (const unsigned threads : {2u, 7u, 0u}) {
+    SCOPED_TRACE(threads);
+    const std::vector<PlayerRecord> several = decode(threads);
+    ASSERT_EQ(several.size(), one.size());
+    for (std::size_t i = 0; i < one.size(); ++i) {
+      ASSERT_EQ(std::memcmp(&several[i], &one[i], sizeof one[i]), 0) << "player " << i << DiffOf(several[i], one[i]);
     }
   }
 }

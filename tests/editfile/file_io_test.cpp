@@ -4,6 +4,7 @@
 
 #include "temp_folder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <string>
@@ -71,6 +72,53 @@ TEST(ReadWholeFile, TheLimitItselfIsReadAndOneByteMoreIsTooLarge) {
     std::vector<uint8_t> out;
     EXPECT_EQ(ReadWholeFile(t.path / "six", c.limit, out), c.result) << c.limit;
     EXPECT_EQ(out.size(), c.result == FileIoError::None ? 6u : 0u) << c.limit;
+  }
+}
+
+// Reading into the caller's room: asked for once the size is known and
+// checked, filled exactly; a room of another size is no memory; a file past
+// the limit or missing asks for none.
+TEST(ReadWholeFileInto, FillsTheRoomItAsksForOnceTheSizeIsChecked) {
+  TempFolder t;
+  std::string bytes(200003, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7) ^ (i >> 9));
+  Put(t.path / "big.bin", bytes);
+  Put(t.path / "empty", "");
+  struct Case {
+    const char* what;
+    fs::path file;
+    uint64_t limit;
+    std::ptrdiff_t room_extra;  // bytes the room has beyond (or short of) the size asked for
+    FileIoError result;
+    int asks;
+  };
+  const Case cases[] = {
+      {"whole", t.path / "big.bin", 200003, 0, FileIoError::None, 1},
+      {"empty", t.path / "empty", 10, 0, FileIoError::None, 1},
+      {"room one byte short", t.path / "big.bin", 300000, -1, FileIoError::OutOfMemory, 1},
+      {"no room", t.path / "big.bin", 300000, -200003, FileIoError::OutOfMemory, 1},
+      {"room one byte long", t.path / "big.bin", 300000, 1, FileIoError::OutOfMemory, 1},
+      {"past the limit", t.path / "big.bin", 200002, 0, FileIoError::TooLarge, 0},
+      {"missing", t.path / "missing", 300000, 0, FileIoError::CannotOpen, 0},
+      {"a folder", t.path, 300000, 0, FileIoError::CannotOpen, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> room(300001, 0xEE);
+    int asks = 0;
+    uint64_t asked = 0;
+    const FileIoError e = ReadWholeFileInto(c.file, c.limit, [&](uint64_t size) {
+      ++asks;
+      asked = size;
+      return std::span<uint8_t>(room.data(), static_cast<std::size_t>(static_cast<std::ptrdiff_t>(size) + c.room_extra));
+    });
+    EXPECT_EQ(e, c.result) << c.what;
+    EXPECT_EQ(asks, c.asks) << c.what;
+    if (c.result == FileIoError::None) {
+      EXPECT_EQ(asked, fs::file_size(c.file)) << c.what;
+      EXPECT_TRUE(std::equal(room.begin(), room.begin() + static_cast<std::ptrdiff_t>(asked), Bytes(Get(c.file)).begin()))
+          << c.what;
+      EXPECT_EQ(room[asked], 0xEE) << c.what << ": nothing written past the room";
+    }
   }
 }
 
