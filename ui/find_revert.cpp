@@ -1,7 +1,5 @@
 #include "ui/find_revert.h"
 
-#include <commctrl.h>
-
 #include <optional>
 #include <string>
 
