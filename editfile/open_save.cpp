@@ -154,13 +154,11 @@ std::optional<LoadError> CheckDecryptsBack(const CrypterLibrary& lib, int editio
   return differ("they decrypt to other bytes, the first at offset " + std::to_string(at));
 }
 
-}  // namespace
-
-std::optional<LoadError> SaveEditFile(EditorState& st, const std::filesystem::path& path) {
-  if (!FileIsOpen(st)) return Fail(LoadErrorKind::NoFileOpen, "");
-  const EditionLayout* layout = LayoutOf(st.edition);
-  if (layout == nullptr) return Fail(LoadErrorKind::UnknownEdition, "edition " + std::to_string(st.edition));
-  if (auto e = EncodeImage(*layout, st.data, st.players, st.teams)) return e;
+// Encodes every changed record into the data, encrypts it, checks the bytes
+// and writes them; MarkSaved once they are on disk.
+std::optional<LoadError> EncodeAndWrite(EditorState& st, const EditionLayout& layout,
+                                         const std::filesystem::path& path) {
+  if (auto e = EncodeImage(layout, st.data, st.players, st.teams)) return e;
   CrypterResult<std::span<const uint8_t>> encrypted;
   if (FaultAt(FaultCall::Encrypt) == FaultAction::None) {
     encrypted = st.session.Encrypt();
@@ -183,6 +181,20 @@ std::optional<LoadError> SaveEditFile(EditorState& st, const std::filesystem::pa
   }
   MarkSaved(st, path);
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<LoadError> SaveEditFile(EditorState& st, const std::filesystem::path& path) {
+  if (!FileIsOpen(st)) return Fail(LoadErrorKind::NoFileOpen, "");
+  const EditionLayout* layout = LayoutOf(st.edition);
+  if (layout == nullptr) return Fail(LoadErrorKind::UnknownEdition, "edition " + std::to_string(st.edition));
+  // The decrypted data stays what the file on disk holds: a save that fails
+  // after encoding puts the bytes back as they were.
+  const std::vector<uint8_t> before(st.data.begin(), st.data.end());
+  std::optional<LoadError> e = EncodeAndWrite(st, *layout, path);
+  if (e) std::copy(before.begin(), before.end(), st.data.begin());
+  return e;
 }
 
 std::filesystem::path BackupPathOf(const std::filesystem::path& path) {

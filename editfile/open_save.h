@@ -26,8 +26,8 @@ std::optional<LoadError> OpenEditFile(EditorState& st, const std::filesystem::pa
 // own and requires exactly the data again (SavedBytesDiffer otherwise), and
 // writes them to `path` through a temporary file that replaces the target only
 // when all bytes are on disk (see WriteFileReplacing: links are followed,
-// permissions kept). On failure the file at `path` is as it was; a failed
-// write's detail gives the system's reason.
+// permissions kept). On failure the file at `path` and the decrypted data
+// are as they were; a failed write's detail gives the system's reason.
 std::optional<LoadError> SaveEditFile(EditorState& st, const std::filesystem::path& path);
 
 struct SaveOutcome {

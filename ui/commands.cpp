@@ -13,6 +13,7 @@
 #include "tools/flag_tools.h"
 #include "tools/stat_tools.h"
 #include "ui/bulk_tools.h"
+#include "ui/find_revert.h"
 #include "ui/ids.h"
 #include "ui/page_adjustments.h"
 #include "ui/report_commands.h"
@@ -291,7 +292,7 @@ constexpr int kCommandsNeedingFile[] = {
     IDM_SET_ALL_STATS,      IDM_BUMP_ALL_STATS,    IDM_TOGGLE_FPC,          IDM_COPY_STATS,           IDM_SWAP_STATS,
     IDM_CLEAR_VISUAL_FLAGS, IDM_SET_EDITED_FLAG,   IDM_SET_FPC_INVISIBLE,   IDM_REMOVE_FPC_INVISIBLE, IDM_SAVE_SQUAD,
     IDM_LOAD_SQUAD,         IDM_CHECK_CURRENT_TEAM, IDM_CHECK_SELECTED_TEAMS, IDM_COMPARE_EDITS,      IDM_OUTPUT_ROSTERS,
-    IDM_FIX_DATABASE,
+    IDM_FIX_DATABASE,       IDM_FIND_PLAYER,       IDM_FIND_NEXT,           IDM_REVERT_PLAYER,        IDM_REVERT_TEAM,
 };
 
 bool CommandNeedsOpenFile(int id) {
@@ -337,6 +338,9 @@ void OnCommand(App& app, int id, int code) {
     case IDM_BUMP_ALL_STATS: OpenBumpStatsDialog(app); return;
     case IDM_COPY_STATS: OpenCopyStatsDialog(app); return;
     case IDM_SWAP_STATS: OpenSwapStatsDialog(app); return;
+    case IDM_FIND_PLAYER: OpenFindDialog(app); return;
+    case IDM_FIND_NEXT: FindNextCommand(app); return;
+    case IDM_REVERT_PLAYER: RevertPlayerCommand(app); return;
     case IDM_TOGGLE_FPC: ToggleFpcCommand(app); return;
     case IDM_CLEAR_VISUAL_FLAGS: FlagToolCommand(app, FlagTool::ClearVisualFlags); return;
     case IDM_SET_EDITED_FLAG: FlagToolCommand(app, FlagTool::SetEdited); return;
@@ -346,6 +350,7 @@ void OnCommand(App& app, int id, int code) {
     case IDM_OUTPUT_ROSTERS: OutputRostersCommand(app); return;
     case IDM_SAVE_SQUAD: TeamCommand(app, L"Please select a team to be saved.", ExportSquad); return;
     case IDM_LOAD_SQUAD: TeamCommand(app, L"Please select a team to overwrite.", ImportSquad); return;
+    case IDM_REVERT_TEAM: TeamCommand(app, L"Please select a team to revert.", RevertTeamCommand); return;
     case IDM_CHECK_CURRENT_TEAM: CheckCurrentTeam(app); return;
     case IDM_CHECK_SELECTED_TEAMS: CheckSelectedTeams(app); return;
     case IDM_COMPARE_EDITS: CompareEditsCommand(app); return;
@@ -399,6 +404,10 @@ void ShortcutKey(App& app, UINT key) {
     NeighbourRowCommand(app, key == VK_PRIOR ? -1 : 1);
     return;
   }
+  if (key == VK_F3 && !ctrl && !shift) {
+    SendCommand(app, IDM_FIND_NEXT);
+    return;
+  }
   if (!ctrl) return;
   if (const int load = LoadCommandOfDigit(key)) {
     SendCommand(app, load);
@@ -414,7 +423,7 @@ void ShortcutKey(App& app, UINT key) {
         SendCommand(app, IDM_BUMP_ALL_STATS);
       }
       return;
-    case 'F': SendCommand(app, IDM_CLEAR_VISUAL_FLAGS); return;
+    case 'F': SendCommand(app, shift ? IDM_FIND_PLAYER : IDM_CLEAR_VISUAL_FLAGS); return;
     case 'I': SendCommand(app, IDM_TOGGLE_FPC); return;
     case 'P':
       if (shift) CreatedPlayerPresetCommand(app);

@@ -11,6 +11,7 @@
 #include "ui/bulk_tools.h"
 #include "ui/commands.h"
 #include "ui/controls.h"
+#include "ui/find_revert.h"
 #include "ui/ids.h"
 #include "ui/layout.h"
 #include "ui/result_dialog.h"
@@ -337,7 +338,9 @@ StartResult StartEditor(App& app, HINSTANCE instance, int show) {
 }
 
 void RouteMessage(HWND mainWindow, MSG& msg) {
-  if (App* app = AppOf(mainWindow); app && RouteToolDialogMessage(*app, msg)) return;
+  if (App* app = AppOf(mainWindow); app && (RouteToolDialogMessage(*app, msg) || RouteFindDialogMessage(*app, msg))) {
+    return;
+  }
   if (IsDialogMessageW(mainWindow, &msg)) return;
   TranslateMessage(&msg);
   DispatchMessageW(&msg);

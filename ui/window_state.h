@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 
 #include "editfile/crypter_binding.h"
@@ -44,6 +45,10 @@ struct WindowState {
   HWND bumpStatsDialog = nullptr;
   HWND copyStatsDialog = nullptr;
   HWND swapStatsDialog = nullptr;
+  // The modeless find dialog 2120 while it is open, and the last text searched
+  // for (F3 searches it again, the dialog opens with it).
+  HWND findDialog = nullptr;
+  std::u16string lastFindText;
   HFONT uiFont = nullptr;  // the font of every control, owned; replaced when a re-layout changes its height
   int uiFontHeight = 0;
   HICON bigIcon = nullptr;  // owned: icon 1010 at 48 x 48

@@ -64,6 +64,8 @@ TEST(Resources, MenuHasEveryItemIdAndText) {
       {L"&Player > &Toggle FPC settings\tCtrl+I", 40029},
       {L"&Player > &Copy player stats", 40031},
       {L"&Player > &Swap player stats", 40032},
+      {L"&Player > &Find player...\tCtrl+Shift+F", 40033},
+      {L"&Player > &Revert player to saved", 40035},
       {L"&Team", 0},
       {L"&Team > &Clear visual settings flags\tCtrl+F", 40040},
       {L"&Team > Set &edited/created flag", 40041},
@@ -71,6 +73,7 @@ TEST(Resources, MenuHasEveryItemIdAndText) {
       {L"&Team > &Remove FPC invisibility", 40043},
       {L"&Team > &Save squad", 40044},
       {L"&Team > &Load squad", 40045},
+      {L"&Team > Re&vert team to saved", 40046},
       {L"&Database", 0},
       {L"&Database > &QELM", 0},
       {L"&Database > &QELM > &Current Team", 2002},
@@ -105,6 +108,7 @@ TEST(Resources, DialogTemplatesExistWithTheirCaptionsAndControls) {
       {IDD_COPY_STATS, L"Copy Player Stats", {30001, 30002, 1001, 2114, 1001, 2115}},
       {IDD_SWAP_STATS, L"Swap Player Stats", {30001, 30002, 1001, 2118, 1001, 2119}},
       {IDD_IMPORT_SQUAD, L"Select squad data to import", {30001, 30002, 2201, 2202}},
+      {IDD_FIND_PLAYER, L"Find Player", {1001, 2121, 30001, 30002}},
   };
   HWND owner = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   for (const Template& t : kTemplates) {
@@ -127,7 +131,7 @@ TEST(Resources, PopupDialogsOpenCentred) {
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   for (int id : {IDD_RESULT, IDD_SELECT_TEAMS, IDD_BUMP_STATS, IDD_SET_STATS, IDD_COPY_STATS, IDD_SWAP_STATS,
-                 IDD_IMPORT_SQUAD}) {
+                 IDD_IMPORT_SQUAD, IDD_FIND_PLAYER}) {
     SCOPED_TRACE(id);
     HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), owner, Quiet, 0);
     ASSERT_NE(dialog, nullptr);

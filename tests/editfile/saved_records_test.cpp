@@ -1,0 +1,189 @@
+#include "editfile/saved_records.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+#include "codecs/player_tables.h"
+#include "codecs/team_tables.h"
+#include "editfile/open_save.h"
+#include "editfile/sample_file.h"
+#include "temp_folder.h"
+
+namespace zem {
+namespace {
+namespace fs = std::filesystem;
+using test::TempFolder;
+
+const CrypterLibrary& Library() {
+  static CrypterLibrary lib;
+  static bool bound = [] {
+    auto failure = BindCrypter(DefaultCrypterPath(), lib);
+    EXPECT_FALSE(failure.has_value()) << *failure;
+    return !failure;
+  }();
+  (void)bound;
+  return lib;
+}
+
+// Gives record `to` everything record `from` stores, as edits would; its id
+// (read-only on screen, and what PES16's appearance entry names) and its
+// bookkeeping stay.
+void EditPlayerLike(EditorState& st, std::size_t to, std::size_t from) {
+  PlayerRecord edited = st.players[from];
+  const PlayerRecord& was = st.players[to];
+  edited.player_id = was.player_id;
+  edited.listed = was.listed;
+  edited.team_index = was.team_index;
+  edited.slot = was.slot;
+  edited.changed = 1;
+  st.players[to] = edited;
+}
+
+void EditTeamLike(EditorState& st, std::size_t to, std::size_t from) {
+  TeamRecord edited = st.teams[from];
+  const TeamRecord& was = st.teams[to];
+  edited.team_id = was.team_id;  // the squad and tactics entries name it
+  edited.squad_entry = was.squad_entry;
+  edited.tactics_entry = was.tactics_entry;
+  edited.listed = was.listed;
+  edited.captain = static_cast<uint8_t>(was.captain == 1 ? 2 : 1);
+  edited.changed = 1;
+  st.teams[to] = edited;
+}
+
+int32_t Index(std::size_t i) { return static_cast<int32_t>(i); }
+
+class SavedRecords : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    st.crypter = &Library();
+    SampleOptions o;
+    o.edition = GetParam();
+    o.teams = 4;
+    const std::vector<uint8_t> image = BuildDecryptedImage(o.edition, MakeSampleRecords(o));
+    const auto sealed = EncryptImage(Library(), o.edition, image);
+    ASSERT_TRUE(sealed.ok());
+    path = dir.path / "EDIT";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(sealed.value.data()), static_cast<std::streamsize>(sealed.value.size()));
+    ASSERT_FALSE(OpenEditFile(st, path, o.edition).has_value());
+    // Listed records: PES16 writes no other.
+    for (int32_t i = 0; i < PlayerCount(st); ++i) {
+      if (st.players[static_cast<std::size_t>(i)].listed) lp.push_back(static_cast<std::size_t>(i));
+    }
+    for (int32_t i = 0; i < TeamCount(st); ++i) {
+      if (st.teams[static_cast<std::size_t>(i)].listed) lt.push_back(static_cast<std::size_t>(i));
+    }
+    ASSERT_GE(lp.size(), 3u);
+    ASSERT_GE(lt.size(), 3u);
+  }
+
+  // What every record of the open file holds agrees with the data.
+  void ExpectSavedRecordsAgreeWithTheData() {
+    for (int32_t p = 0; p < PlayerCount(st); ++p) {
+      const std::optional<PlayerRecord> r = SavedPlayerOf(st, p);
+      ASSERT_TRUE(r.has_value()) << p;
+      EXPECT_TRUE(SameStoredPlayer(st.edition, *r, st.savedPlayers[static_cast<std::size_t>(p)])) << p;
+    }
+    for (int32_t t = 0; t < TeamCount(st); ++t) {
+      const std::optional<TeamRecord> r = SavedTeamOf(st, t);
+      ASSERT_TRUE(r.has_value()) << t;
+      EXPECT_TRUE(SameStoredTeam(st.edition, *r, st.savedTeams[static_cast<std::size_t>(t)])) << t;
+    }
+  }
+
+  TempFolder dir;
+  fs::path path;
+  EditorState st;
+  std::vector<std::size_t> lp, lt;  // indices of listed players and teams
+};
+
+// Each record goes back to what the open read, the others keep their edits,
+// and with every edit reverted nothing is unsaved.
+TEST_P(SavedRecords, RevertingPutsBackTheOpenedRecordsAndOnlyThem) {
+  const std::vector<PlayerRecord> opened_players = st.players;
+  const std::vector<TeamRecord> opened_teams = st.teams;
+  EditPlayerLike(st, lp[1], lp[2]);
+  EditPlayerLike(st, lp[2], lp[0]);
+  EditTeamLike(st, lt[1], lt[2]);
+  EditTeamLike(st, lt[2], lt[0]);
+  ASSERT_TRUE(RecordsUnsaved(st));
+
+  ASSERT_TRUE(RevertPlayer(st, Index(lp[1])));
+  ASSERT_TRUE(RevertTeam(st, Index(lt[1])));
+  EXPECT_TRUE(PlayersEqual(st.players[lp[1]], opened_players[lp[1]]));
+  EXPECT_TRUE(SameStoredPlayer(st.edition, st.players[lp[1]], opened_players[lp[1]]));
+  EXPECT_EQ(st.players[lp[1]].player_id, opened_players[lp[1]].player_id);
+  EXPECT_EQ(st.players[lp[1]].changed, opened_players[lp[1]].changed);
+  EXPECT_EQ(st.players[lp[1]].team_index, opened_players[lp[1]].team_index);
+  EXPECT_EQ(st.players[lp[1]].slot, opened_players[lp[1]].slot);
+  EXPECT_TRUE(TeamsEqual(st.teams[lt[1]], opened_teams[lt[1]]));
+  EXPECT_TRUE(SameStoredTeam(st.edition, st.teams[lt[1]], opened_teams[lt[1]]));
+  EXPECT_EQ(st.teams[lt[1]].captain, opened_teams[lt[1]].captain);
+  EXPECT_EQ(st.teams[lt[1]].player_count, opened_teams[lt[1]].player_count);
+  EXPECT_EQ(st.teams[lt[1]].squad_entry, opened_teams[lt[1]].squad_entry);
+  EXPECT_EQ(st.teams[lt[1]].tactics_entry, opened_teams[lt[1]].tactics_entry);
+  // The other edits stay.
+  EXPECT_FALSE(SameStoredPlayer(st.edition, st.players[lp[2]], opened_players[lp[2]]));
+  EXPECT_FALSE(SameStoredTeam(st.edition, st.teams[lt[2]], opened_teams[lt[2]]));
+  EXPECT_TRUE(RecordsUnsaved(st));
+
+  ASSERT_TRUE(RevertPlayer(st, Index(lp[2])));
+  ASSERT_TRUE(RevertTeam(st, Index(lt[2])));
+  EXPECT_FALSE(RecordsUnsaved(st));
+}
+
+// After a save the data is what was saved: a revert gives the saved record,
+// not the opened one, and every saved record agrees with the data. A save
+// that fails leaves the data as the file on disk has it.
+TEST_P(SavedRecords, TheDataFollowsASuccessfulSaveAndNotAFailedOne) {
+  ExpectSavedRecordsAgreeWithTheData();
+  EditPlayerLike(st, lp[0], lp[2]);
+  EditTeamLike(st, lt[0], lt[1]);
+  const PlayerRecord saved_player = st.players[lp[0]];
+  const TeamRecord saved_team = st.teams[lt[0]];
+  ASSERT_FALSE(SaveEditFile(st, path).has_value());
+  const auto on_disk = DecryptImage(Library(), st.edition, [&] {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }());
+  ASSERT_TRUE(on_disk.ok());
+  EXPECT_EQ(std::vector<uint8_t>(st.data.begin(), st.data.end()), on_disk.value);
+  ExpectSavedRecordsAgreeWithTheData();
+
+  EditPlayerLike(st, lp[0], lp[1]);
+  EditTeamLike(st, lt[0], lt[2]);
+  const std::vector<uint8_t> before(st.data.begin(), st.data.end());
+  ASSERT_TRUE(SaveEditFile(st, dir.path / "no such folder" / "EDIT").has_value());
+  EXPECT_EQ(std::vector<uint8_t>(st.data.begin(), st.data.end()), before);
+  ExpectSavedRecordsAgreeWithTheData();
+
+  ASSERT_TRUE(RevertPlayer(st, Index(lp[0])));
+  ASSERT_TRUE(RevertTeam(st, Index(lt[0])));
+  EXPECT_TRUE(PlayersEqual(st.players[lp[0]], saved_player));
+  EXPECT_TRUE(SameStoredPlayer(st.edition, st.players[lp[0]], saved_player));
+  EXPECT_TRUE(TeamsEqual(st.teams[lt[0]], saved_team));
+  EXPECT_TRUE(SameStoredTeam(st.edition, st.teams[lt[0]], saved_team));
+  EXPECT_FALSE(RecordsUnsaved(st));
+}
+
+TEST_P(SavedRecords, NothingIsRevertedOutsideTheFileOrWithoutOne) {
+  const std::vector<PlayerRecord> players = st.players;
+  EXPECT_FALSE(RevertPlayer(st, -1));
+  EXPECT_FALSE(RevertPlayer(st, PlayerCount(st)));
+  EXPECT_FALSE(RevertTeam(st, -1));
+  EXPECT_FALSE(RevertTeam(st, TeamCount(st)));
+  ReleaseFile(st);
+  EXPECT_FALSE(RevertPlayer(st, 0));
+  EXPECT_FALSE(RevertTeam(st, 0));
+  EXPECT_FALSE(SavedPlayerOf(st, 0).has_value());
+  EXPECT_FALSE(SavedTeamOf(st, 0).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, SavedRecords, ::testing::Range(kFirstEdition, kLastEdition + 1),
+                         [](const auto& info) { return "PES" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace zem
