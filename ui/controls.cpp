@@ -48,38 +48,57 @@ void SetUpTabs(HWND tabs) {
 // which the window sets before it creates its first control.
 float LayoutScale(const WindowState& w) { return w.layoutScale > 0.0f ? w.layoutScale : 1.0f; }
 
-// An up-down with a buddy places itself beside the buddy as the buddy is
-// now, at the present scale. Its design rectangle is where it would have put
-// itself beside the buddy at the design size: the same distance from the
-// buddy's right, top and bottom edges, and its own width.
-RECT BuddiedUpDownDesign(HWND updown, float s) {
+// An up-down with a buddy places itself beside the buddy as the buddy is now,
+// at the present scale (narrowing the buddy). Its design rectangle is where it
+// would have put itself beside the buddy at the design size: the same
+// distance from the buddy's right, top and bottom edges, and its own width.
+// What that distance is is learnt here, from the first such up-down.
+RECT LearnUpDownPlace(WindowState& window, HWND updown, HWND buddy, float s) {
   const RECT placed = WindowRectInParent(updown);
-  HWND buddy = reinterpret_cast<HWND>(SendMessageW(updown, UDM_GETBUDDY, 0, 0));
   const std::optional<RECT> buddyDesign = buddy ? ControlDesignRect(buddy) : std::nullopt;
   if (!buddyDesign) return placed;
   const RECT buddyNow = ScaleDesignRect(*buddyDesign, s);
-  RECT r{};
-  r.left = buddyDesign->right - (buddyNow.right - placed.left);
-  r.right = r.left + (placed.right - placed.left);
-  r.top = buddyDesign->top - (buddyNow.top - placed.top);
-  r.bottom = buddyDesign->bottom + (placed.bottom - buddyNow.bottom);
-  return r;
+  window.upDownBesideBuddy = RECT{placed.left - buddyNow.right, placed.top - buddyNow.top, placed.right - placed.left,
+                                  placed.bottom - buddyNow.bottom};
+  const RECT& o = window.upDownBesideBuddy;
+  return RECT{buddyDesign->right + o.left, buddyDesign->top + o.top, buddyDesign->right + o.left + o.right,
+              buddyDesign->bottom + o.bottom};
 }
 
 // Creates the control where the present scale puts it, so that no re-layout
-// has to move it afterwards. Two kinds choose their own size: an up-down with
-// a buddy places itself, the lone up-down may narrow itself to the system's
-// arrow width (it is created at its design rectangle and moved once).
-HWND CreateControl(App& app, HWND parent, const CatalogueEntry& c) {
-  const float s = LayoutScale(app.window);
+// has to move it afterwards. Up-downs choose their own place: the first one
+// with a buddy places itself and is moved once (LearnUpDownPlace); the
+// others are created where that one says, without the placing styles, and
+// are given their buddy and those styles afterwards, which moves neither.
+// The lone up-down may narrow itself to the system's arrow width: it is
+// created at its design rectangle and moved once.
+HWND CreateControl(App& app, HWND parent, const CatalogueEntry& c, HWND previous) {
+  WindowState& window = app.window;
+  const float s = LayoutScale(window);
   const RECT design{c.x, c.y, c.x + c.w, c.y + c.h};
   RECT at = ScaleDesignRect(design, s);
-  if (c.kind == ControlKind::LoneUpDown) at = design;
+  RECT recorded = design;
   const WindowClassStyle cls = ClassAndStyleOf(c.kind);
-  HWND w = CreateWindowExW(cls.exStyle, cls.className, c.text, WS_CHILD | WS_VISIBLE | cls.style, at.left, at.top,
+  DWORD style = cls.style;
+  constexpr DWORD kPlacing = UDS_AUTOBUDDY | UDS_ALIGNRIGHT;
+  const std::optional<RECT> buddyDesign = previous ? ControlDesignRect(previous) : std::nullopt;
+  const bool placedHere = c.kind == ControlKind::UpDown && window.upDownBesideBuddy.right > 0 && buddyDesign;
+  if (placedHere) {
+    const RECT& o = window.upDownBesideBuddy;
+    recorded = RECT{buddyDesign->right + o.left, buddyDesign->top + o.top, buddyDesign->right + o.left + o.right,
+                    buddyDesign->bottom + o.bottom};
+    at = ScaleDesignRect(recorded, s);
+    style &= ~kPlacing;
+  }
+  if (c.kind == ControlKind::LoneUpDown) at = design;
+  HWND w = CreateWindowExW(cls.exStyle, cls.className, c.text, WS_CHILD | WS_VISIBLE | style, at.left, at.top,
                            at.right - at.left, at.bottom - at.top, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), app.window.instance, nullptr);
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), window.instance, nullptr);
   if (!w) return nullptr;
+  if (placedHere) {
+    SendMessageW(w, UDM_SETBUDDY, reinterpret_cast<WPARAM>(previous), 0);
+    SetWindowLongW(w, GWL_STYLE, GetWindowLongW(w, GWL_STYLE) | static_cast<LONG>(kPlacing));
+  }
   SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(app.window.uiFont), FALSE);
   if (c.limit > 0) SendMessageW(w, EM_SETLIMITTEXT, c.limit, 0);
   if (c.hasRange && c.kind == ControlKind::UpDown) {
@@ -111,25 +130,22 @@ HWND CreateControl(App& app, HWND parent, const CatalogueEntry& c) {
       break;
     default: break;
   }
-  RECT recorded = design;
-  if (c.kind == ControlKind::UpDown) recorded = BuddiedUpDownDesign(w, s);
+  if (c.kind == ControlKind::UpDown && !placedHere) recorded = LearnUpDownPlace(window, w, previous, s);
   if (c.kind == ControlKind::LoneUpDown) recorded = WindowRectInParent(w);
   AttachBehaviour(app, w, BehaviourOf(c), recorded, c.kind == ControlKind::Combo ? at.bottom - at.top : 0);
+  if (c.kind == ControlKind::UpDown || c.kind == ControlKind::LoneUpDown) {
+    // As a re-layout would: an up-down that did not keep the place it was
+    // created at goes there, and a buddy it narrowed gets its own width back.
+    RelayoutControl(w, s);
+    if (c.kind == ControlKind::UpDown && !placedHere && previous) RelayoutControl(previous, s);
+  }
   return w;
 }
 
 void CreateControls(App& app, HWND parent, Page page) {
   const std::vector<CatalogueEntry>& controls = Catalogue(page);
-  std::vector<HWND> created;
-  created.reserve(controls.size());
-  for (const CatalogueEntry& c : controls) created.push_back(CreateControl(app, parent, c));
-  // What the controls did to themselves and each other while they were
-  // created (an up-down narrows its buddy and places itself) is put right as
-  // a re-layout would; the others are in place already.
-  const float s = LayoutScale(app.window);
-  for (HWND w : created) {
-    if (w) RelayoutControl(w, s);
-  }
+  HWND previous = nullptr;
+  for (const CatalogueEntry& c : controls) previous = CreateControl(app, parent, c, previous);
   // Some combos get their entries only once the whole page exists. Ids repeat
   // on a page only among labels and group boxes, so a combo's id finds it.
   for (const CatalogueEntry& c : controls) {

@@ -70,6 +70,10 @@ struct WindowState {
   float layoutScale = 0.0f;
   int32_t layoutOffset = -1;
   HFONT layoutFont = nullptr;
+  // Where an up-down with a buddy places itself beside its buddy, in design
+  // coordinates: left - buddy's right, top - buddy's top, its width, bottom -
+  // buddy's bottom. Learnt from the first one created (0 width: not yet).
+  RECT upDownBesideBuddy{};
   // The view controls and what they hold (a cache that reading the controls fills).
   ViewMirror mirror;
 };

@@ -1,6 +1,5 @@
 #include "harness.h"
 
-
 #include <commctrl.h>
 
 #include <map>
