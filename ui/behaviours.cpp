@@ -45,13 +45,6 @@ bool KeyDown(int key) { return GetKeyState(key) < 0; }
 
 bool IsCombo(Behaviour b) { return b == Behaviour::Combo || b == Behaviour::TeamCombo || b == Behaviour::StyleCombo; }
 
-RECT WindowRectInParent(HWND control) {
-  RECT r{};
-  GetWindowRect(control, &r);
-  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
-
 // Where the control is now. A combo's window is only as high as its closed
 // box; its height with the list is the one it was last given.
 RECT PlacedRect(const BehaviourData& d, HWND control) {
@@ -297,14 +290,21 @@ BOOL CALLBACK InvalidateOne(HWND w, LPARAM) {
 
 }  // namespace
 
-void AttachBehaviour(App& app, HWND control, Behaviour behaviour, int droppedHeight) {
-  RECT design = WindowRectInParent(control);
-  if (IsCombo(behaviour)) design.bottom = design.top + droppedHeight;
-  auto* d = new BehaviourData{&app, behaviour, design, nullptr, droppedHeight};
+RECT WindowRectInParent(HWND control) {
+  RECT r{};
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+void AttachBehaviour(App& app, HWND control, Behaviour behaviour, const RECT& design, int placedHeight) {
+  auto* d = new BehaviourData{&app, behaviour, design, nullptr, placedHeight};
   SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(d));
   SetPropW(control, kBehaviourProperty, d);
   d->own = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BehaviourProc)));
 }
+
+void RelayoutControl(HWND control, float s) { SendMessageW(control, kRelayoutMessage, 0, reinterpret_cast<LPARAM>(&s)); }
 
 std::optional<RECT> ControlDesignRect(HWND control) {
   const auto* d = static_cast<const BehaviourData*>(GetPropW(control, kBehaviourProperty));

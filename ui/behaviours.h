@@ -16,12 +16,21 @@ namespace zem {
 struct App;
 
 // Attaches a behaviour to a control that has just been created (an up-down
-// once it has attached itself to its buddy) and records the control's design
-// rectangle: its window rectangle in its parent's client coordinates now, for
-// a combo the rectangle of the dropped-down combo: `droppedHeight`, the
-// height it was created with, which includes its list (the combo itself
-// reports only the closed height on some systems).
-void AttachBehaviour(App& app, HWND control, Behaviour behaviour, int droppedHeight = 0);
+// once it has attached itself to its buddy) and records its design
+// rectangle, in its parent's client coordinates at the design size. A combo's
+// includes its dropped-down list; `placedHeight` is the height with the list
+// that it has been given now (the combo itself reports only the closed height
+// on some systems).
+void AttachBehaviour(App& app, HWND control, Behaviour behaviour, const RECT& design, int placedHeight = 0);
+
+// Where a control is now: its window rectangle in its parent's client
+// coordinates.
+RECT WindowRectInParent(HWND control);
+
+// Moves the control to its design rectangle at scale s (and gives it the
+// interface font) unless it is there already: what RelayoutAll does to each
+// control.
+void RelayoutControl(HWND control, float s);
 
 // The rectangle recorded by AttachBehaviour; nothing for a window without a
 // behaviour.

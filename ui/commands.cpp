@@ -13,6 +13,7 @@
 #include "tools/flag_tools.h"
 #include "tools/stat_tools.h"
 #include "ui/bulk_tools.h"
+#include "ui/controls.h"
 #include "ui/find_revert.h"
 #include "ui/ids.h"
 #include "ui/page_adjustments.h"
@@ -496,6 +497,8 @@ ViewPage ViewPageOfTab(int tab) { return tab == 1 ? ViewPage::Appearance : tab =
 
 void ShowSelectedPage(App& app, bool show) {
   const int tab = static_cast<int>(SendMessageW(app.window.tabControl, TCM_GETCURSEL, 0, 0));
+  // The appearance and team pages are created when their tab is first shown.
+  if (show && (tab == 1 || tab == 2)) EnsurePage(app, ViewPageOfTab(tab));
   HWND page = PageOfTab(app, tab);
   if (!page) return;
   if (show) ShowPageValues(app.window, ViewPageOfTab(tab));

@@ -3,10 +3,16 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <optional>
+#include <vector>
+
 #include "resources/resource.h"
 #include "ui/behaviours.h"
 #include "ui/control_catalogue.h"
 #include "ui/ids.h"
+#include "ui/layout.h"
+#include "ui/page_adjustments.h"
+#include "ui/view_binding.h"
 #include "ui/window_state.h"
 
 namespace zem {
@@ -38,11 +44,61 @@ void SetUpTabs(HWND tabs) {
   SendMessageW(tabs, TCM_SETCURSEL, 0, 0);
 }
 
-HWND CreateControl(App& app, HWND parent, const CatalogueEntry& c) {
+// The scale the controls are laid out for: that of the last re-layout pass,
+// which the window sets before it creates its first control.
+float LayoutScale(const WindowState& w) { return w.layoutScale > 0.0f ? w.layoutScale : 1.0f; }
+
+// An up-down with a buddy places itself beside the buddy as the buddy is now,
+// at the present scale (narrowing the buddy). Its design rectangle is where it
+// would have put itself beside the buddy at the design size: the same
+// distance from the buddy's right, top and bottom edges, and its own width.
+// What that distance is is learnt here, from the first such up-down.
+RECT LearnUpDownPlace(WindowState& window, HWND updown, HWND buddy, float s) {
+  const RECT placed = WindowRectInParent(updown);
+  const std::optional<RECT> buddyDesign = buddy ? ControlDesignRect(buddy) : std::nullopt;
+  if (!buddyDesign) return placed;
+  const RECT buddyNow = ScaleDesignRect(*buddyDesign, s);
+  window.upDownBesideBuddy = RECT{placed.left - buddyNow.right, placed.top - buddyNow.top, placed.right - placed.left,
+                                  placed.bottom - buddyNow.bottom};
+  const RECT& o = window.upDownBesideBuddy;
+  return RECT{buddyDesign->right + o.left, buddyDesign->top + o.top, buddyDesign->right + o.left + o.right,
+              buddyDesign->bottom + o.bottom};
+}
+
+// Creates the control where the present scale puts it, so that no re-layout
+// has to move it afterwards. Up-downs choose their own place: the first one
+// with a buddy places itself and is moved once (LearnUpDownPlace); the
+// others are created where that one says, without the placing styles, and
+// are given their buddy and those styles afterwards, which moves neither.
+// The lone up-down may narrow itself to the system's arrow width: it is
+// created at its design rectangle and moved once.
+HWND CreateControl(App& app, HWND parent, const CatalogueEntry& c, HWND previous) {
+  WindowState& window = app.window;
+  const float s = LayoutScale(window);
+  const RECT design{c.x, c.y, c.x + c.w, c.y + c.h};
+  RECT at = ScaleDesignRect(design, s);
+  RECT recorded = design;
   const WindowClassStyle cls = ClassAndStyleOf(c.kind);
-  HWND w = CreateWindowExW(cls.exStyle, cls.className, c.text, WS_CHILD | WS_VISIBLE | cls.style, c.x, c.y, c.w, c.h,
-                           parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), app.window.instance, nullptr);
+  DWORD style = cls.style;
+  constexpr DWORD kPlacing = UDS_AUTOBUDDY | UDS_ALIGNRIGHT;
+  const std::optional<RECT> buddyDesign = previous ? ControlDesignRect(previous) : std::nullopt;
+  const bool placedHere = c.kind == ControlKind::UpDown && window.upDownBesideBuddy.right > 0 && buddyDesign;
+  if (placedHere) {
+    const RECT& o = window.upDownBesideBuddy;
+    recorded = RECT{buddyDesign->right + o.left, buddyDesign->top + o.top, buddyDesign->right + o.left + o.right,
+                    buddyDesign->bottom + o.bottom};
+    at = ScaleDesignRect(recorded, s);
+    style &= ~kPlacing;
+  }
+  if (c.kind == ControlKind::LoneUpDown) at = design;
+  HWND w = CreateWindowExW(cls.exStyle, cls.className, c.text, WS_CHILD | WS_VISIBLE | style, at.left, at.top,
+                           at.right - at.left, at.bottom - at.top, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), window.instance, nullptr);
   if (!w) return nullptr;
+  if (placedHere) {
+    SendMessageW(w, UDM_SETBUDDY, reinterpret_cast<WPARAM>(previous), 0);
+    SetWindowLongW(w, GWL_STYLE, GetWindowLongW(w, GWL_STYLE) | static_cast<LONG>(kPlacing));
+  }
   SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(app.window.uiFont), FALSE);
   if (c.limit > 0) SendMessageW(w, EM_SETLIMITTEXT, c.limit, 0);
   if (c.hasRange && c.kind == ControlKind::UpDown) {
@@ -60,22 +116,36 @@ HWND CreateControl(App& app, HWND parent, const CatalogueEntry& c) {
     case ControlKind::Combo:
       if (c.id == kIdTeamCombo && parent == app.window.mainWindow) app.window.teamCombo = w;
       break;
-    case ControlKind::TabControl:
+    case ControlKind::TabControl: {
       SetUpTabs(w);
       app.window.tabControl = w;
+      // The pages fill the display area of the tab control at its design size.
+      RECT area{0, 0, c.w, c.h};
+      SendMessageW(w, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+      app.window.pageDesignArea = area;
       break;
+    }
     case ControlKind::Picture:
       SendMessageW(w, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(app.window.logo));
       break;
     default: break;
   }
-  AttachBehaviour(app, w, BehaviourOf(c), c.kind == ControlKind::Combo ? c.h : 0);
+  if (c.kind == ControlKind::UpDown && !placedHere) recorded = LearnUpDownPlace(window, w, previous, s);
+  if (c.kind == ControlKind::LoneUpDown) recorded = WindowRectInParent(w);
+  AttachBehaviour(app, w, BehaviourOf(c), recorded, c.kind == ControlKind::Combo ? at.bottom - at.top : 0);
+  if (c.kind == ControlKind::UpDown || c.kind == ControlKind::LoneUpDown) {
+    // As a re-layout would: an up-down that did not keep the place it was
+    // created at goes there, and a buddy it narrowed gets its own width back.
+    RelayoutControl(w, s);
+    if (c.kind == ControlKind::UpDown && !placedHere && previous) RelayoutControl(previous, s);
+  }
   return w;
 }
 
 void CreateControls(App& app, HWND parent, Page page) {
   const std::vector<CatalogueEntry>& controls = Catalogue(page);
-  for (const CatalogueEntry& c : controls) CreateControl(app, parent, c);
+  HWND previous = nullptr;
+  for (const CatalogueEntry& c : controls) previous = CreateControl(app, parent, c, previous);
   // Some combos get their entries only once the whole page exists. Ids repeat
   // on a page only among labels and group boxes, so a combo's id finds it.
   for (const CatalogueEntry& c : controls) {
@@ -84,18 +154,15 @@ void CreateControls(App& app, HWND parent, Page page) {
 }
 
 HWND CreatePage(App& app, Page page, Behaviour behaviour, bool visible) {
-  HWND tabs = app.window.tabControl;
-  HWND dialog = CreateDialogParamW(app.window.instance, MAKEINTRESOURCEW(PageTemplate(page)), tabs, nullptr, 0);
+  WindowState& w = app.window;
+  HWND dialog = CreateDialogParamW(w.instance, MAKEINTRESOURCEW(PageTemplate(page)), w.tabControl, nullptr, 0);
   if (!dialog) return nullptr;
-  RECT area{};
-  GetClientRect(tabs, &area);
-  SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
-  SetWindowPos(dialog, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
-               SWP_NOACTIVATE | SWP_NOZORDER);
-  SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(app.window.uiFont), FALSE);
-  AttachBehaviour(app, dialog, behaviour);
-  CreateControls(app, dialog, page);
   if (!visible) ShowWindow(dialog, SW_HIDE);
+  const RECT at = ScaleDesignRect(w.pageDesignArea, LayoutScale(w));
+  SetWindowPos(dialog, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top, SWP_NOACTIVATE | SWP_NOZORDER);
+  SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(w.uiFont), FALSE);
+  AttachBehaviour(app, dialog, behaviour, w.pageDesignArea);
+  CreateControls(app, dialog, page);
   return dialog;
 }
 
@@ -109,10 +176,22 @@ void CreateMainWindowControls(App& app) {
 
 void CreateStatsPage(App& app) { app.window.statsPage = CreatePage(app, Page::Stats, Behaviour::Default, true); }
 
-void CreateAppearancePage(App& app) {
-  app.window.appearancePage = CreatePage(app, Page::Appearance, Behaviour::AppearancePage, false);
+HWND EnsurePage(App& app, Page page) {
+  WindowState& w = app.window;
+  HWND* slot = page == Page::Appearance ? &w.appearancePage : page == Page::Team ? &w.teamPage : nullptr;
+  if (!slot) return PageWindowOf(w, page);
+  if (*slot || !w.tabControl) return *slot;
+  *slot = CreatePage(app, page, page == Page::Appearance ? Behaviour::AppearancePage : Behaviour::TeamPage, false);
+  if (!*slot) return nullptr;
+  // The page joins the window as it is now: the open file's page
+  // adjustments, the view mirror (the values written for the shown player
+  // wait in it until the page is shown) and the edition's appearance
+  // controls.
+  AdjustNewPage(w, page);
+  BindPageControls(w, page);
+  if (page == Page::Appearance && w.visibilityEdition != 0) ApplyEditionVisibility(w, w.visibilityEdition);
+  if (w.textLimitEdition != 0) ApplyTextLimits(w, w.textLimitEdition);
+  return *slot;
 }
-
-void CreateTeamPage(App& app) { app.window.teamPage = CreatePage(app, Page::Team, Behaviour::TeamPage, false); }
 
 }  // namespace zem

@@ -1,6 +1,12 @@
 // Creation of the main window's controls and of its three pages from the
-// catalogue, in four steps that run in this order.
+// catalogue. The main window's controls and the stats page are created with
+// the window; the appearance and team pages when they are first needed.
+// Every control is created where the present scale puts it.
 #pragma once
+
+#include <windows.h>
+
+#include "ui/control_catalogue.h"
 
 namespace zem {
 
@@ -9,9 +15,12 @@ struct App;
 // The main-window controls, the tab control included (kept in tabControl).
 void CreateMainWindowControls(App& app);
 // The pages: child dialogs of the tab control on its display area, each with
-// its controls; the appearance and team pages start hidden.
+// its controls. The stats page, shown, after the main window's controls.
 void CreateStatsPage(App& app);
-void CreateAppearancePage(App& app);
-void CreateTeamPage(App& app);
+// The window of a page, created hidden if it does not exist yet, with the
+// open file's page adjustments, its view controls bound to the mirror and the
+// shown edition's appearance controls. The main window and the stats page
+// always exist; null before the tab control exists.
+HWND EnsurePage(App& app, Page page);
 
 }  // namespace zem

@@ -63,8 +63,9 @@ bool ItemIs(HWND combo, int index, const wchar_t* text) {
   return std::wcscmp(buf, text) == 0;
 }
 
-// The base state, without forgetting what the view controls hold.
-void SetBaseState(WindowState& w) {
+// The base state, page by page, without forgetting what the view controls
+// hold. A page that does not exist yet gets it when it is created.
+void SetStatsBaseState(WindowState& w) {
   HWND stats = w.statsPage;
   // Unticked through the mirror: on a hidden page a tick that an earlier
   // file's player left waiting to be shown would otherwise come back when the
@@ -76,24 +77,38 @@ void SetBaseState(WindowState& w) {
     }
   }
   EnableRowsOf(stats, kCreationEdition);
-  HWND skin = GetDlgItem(w.appearancePage, kIdSkinColourCombo);
+  SetAbilityLabels(stats, *EditionPagesOf(kCreationEdition));
+}
+
+void SetAppearanceBaseState(HWND appearance) {
+  HWND skin = GetDlgItem(appearance, kIdSkinColourCombo);
   const std::span<const wchar_t* const> skins = SkinColourItems();
   if (ItemIs(skin, 7, skins[7])) SendMessageW(skin, CB_DELETESTRING, 7, 0);
-  SetAbilityLabels(stats, *EditionPagesOf(kCreationEdition));
-  SetMotionRanges(w.appearancePage, kCreationEdition);
+  SetMotionRanges(appearance, kCreationEdition);
+}
+
+void SetBaseState(WindowState& w) {
+  w.pageAdjustmentEdition = 0;
+  SetStatsBaseState(w);
+  if (w.appearancePage) SetAppearanceBaseState(w.appearancePage);
 }
 
 // What the edition changes on pages in the base state.
-void SetEditionChanges(WindowState& w, int edition) {
-  const EditionPages* pages = EditionPagesOf(edition);
-  if (!pages) return;
-  HWND skin = GetDlgItem(w.appearancePage, kIdSkinColourCombo);
+void SetAppearanceEditionChanges(HWND appearance, int edition) {
+  HWND skin = GetDlgItem(appearance, kIdSkinColourCombo);
   if (KeepsCustomSkinColour(edition) && SendMessageW(skin, CB_GETCOUNT, 0, 0) < 8) {
     SendMessageW(skin, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(SkinColourItems()[7]));
   }
+  SetMotionRanges(appearance, edition);
+}
+
+void SetEditionChanges(WindowState& w, int edition) {
+  w.pageAdjustmentEdition = edition;
+  const EditionPages* pages = EditionPagesOf(edition);
+  if (!pages) return;
+  if (w.appearancePage) SetAppearanceEditionChanges(w.appearancePage, edition);
   EnableRowsOf(w.statsPage, edition);
   SetAbilityLabels(w.statsPage, *pages);
-  SetMotionRanges(w.appearancePage, edition);
   SetPlayingStyles(GetDlgItem(w.mainWindow, kIdStyleCombo), pages->playing_styles);
 }
 
@@ -114,6 +129,17 @@ void ApplyPageAdjustments(WindowState& window, int edition) {
   SetBaseState(window);
   SetEditionChanges(window, edition);
   ForgetViewValues(window);
+}
+
+}  // namespace zem
+
+namespace zem {
+
+void AdjustNewPage(WindowState& window, ViewPage page) {
+  const int edition = window.pageAdjustmentEdition;
+  if (page != ViewPage::Appearance || !window.appearancePage || edition < 0) return;
+  SetAppearanceBaseState(window.appearancePage);
+  if (edition > 0 && EditionPagesOf(edition)) SetAppearanceEditionChanges(window.appearancePage, edition);
 }
 
 }  // namespace zem

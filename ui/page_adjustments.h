@@ -5,6 +5,8 @@
 // the records and before it shows the first player.
 #pragma once
 
+#include "views/control_value.h"
+
 namespace zem {
 
 struct WindowState;
@@ -23,5 +25,10 @@ void ApplyEditionAdjustments(WindowState& window, int edition);
 // Puts the pages into the base state, then applies the edition's changes, so
 // that nothing of the previous file's edition survives.
 void ApplyPageAdjustments(WindowState& window, int edition);
+
+// A page created after the adjustments ran gets what they last applied (the
+// base state, and the edition's changes if they came after it). Nothing for
+// a page they never touched.
+void AdjustNewPage(WindowState& window, ViewPage page);
 
 }  // namespace zem

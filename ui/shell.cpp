@@ -81,6 +81,7 @@ void AddMoveTooltip(App& app) {
 void OnCreate(App& app, HWND window) {
   WindowState& w = app.window;
   w.mainWindow = window;
+  w.owner = &app;
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES | ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES |
                                            ICC_UPDOWN_CLASS | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&icc);
@@ -89,26 +90,25 @@ void OnCreate(App& app, HWND window) {
   w.smallIcon = static_cast<HICON>(LoadImageW(w.instance, MAKEINTRESOURCEW(IDI_APP_SMALL), IMAGE_ICON, 16, 16, 0));
   SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(w.bigIcon));
   SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(w.smallIcon));
-  // The font's height follows the client height from the start (15 at the
-  // design height), so that the first re-layout need not give every control
-  // a second font.
+  // The window takes its size on the screen first, so that every control can
+  // be created where the client size puts it: the size messages that follow
+  // (this one, and the one that showing the window sends) then find
+  // everything in place and move nothing.
+  FitWindowToScreen(app);
   RECT client{};
   GetClientRect(window, &client);
-  w.uiFontHeight = FontHeightFor(ScaleForClientHeight(client.bottom));
+  const float s = ScaleForClientHeight(client.bottom);
+  w.uiFontHeight = FontHeightFor(s);
   w.uiFont = CreateUiFont(w.uiFontHeight);
+  w.layoutScale = s;
+  w.layoutOffset = 0;
+  w.layoutFont = w.uiFont;
   w.scrollBar = CreateWindowExW(0, L"SCROLLBAR", nullptr, WS_CHILD | SBS_HORZ, 0, 624, 1102, kScrollBarHeight, window,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdScrollBar)), w.instance, nullptr);
   CreateMainWindowControls(app);
   CreateStatsPage(app);
-  CreateAppearancePage(app);
-  CreateTeamPage(app);
   BindViewControls(w);
   AddMoveTooltip(app);
-  FitWindowToScreen(app);
-  // Lay the controls out for the real client size while the window is still
-  // hidden, where moving a control is cheapest; the size message that showing
-  // the window sends then finds everything in place.
-  GetClientRect(window, &client);
   OnSize(app, SIZE_RESTORED, client.right, client.bottom);
   RefreshMenuState(app);
   SetFocus(GetDlgItem(window, kIdTeamCombo));
@@ -124,6 +124,9 @@ void ScrollContentTo(App& app, int p) {
 }
 
 void OnSize(App& app, UINT type, int width, int height) {
+  // Sizing while the window is being created, before its controls exist:
+  // they are created for the size the window has then.
+  if (!app.window.tabControl) return;
   const float s = ScaleForClientHeight(height);
   PlaceScrollBar(app);
   // Minimized: nothing is laid out, and the controls keep the font they have.

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "ui/control_catalogue.h"
+#include "ui/controls.h"
 #include "ui/ids.h"
 #include "ui/unsaved_work.h"
 #include "ui/window_state.h"
@@ -112,7 +114,38 @@ ControlValue ReadFresh(HWND w, ValueKind kind, bool moved) {
   return ControlValue::NoSelection();
 }
 
-const ControlValue& SlotValue(ViewSlot& s) {
+// What a control of a page not created yet will hold once it is: the
+// catalogue's initial text, the first entry of a combo, unchecked, at 0. (The
+// page adjustments that a late page gets change none of these.)
+ControlValue CreationValue(ViewPage page, int id, ValueKind kind) {
+  for (const CatalogueEntry& c : Catalogue(page)) {
+    if (c.id != id) continue;
+    switch (kind) {
+      case ValueKind::Text: {
+        std::u16string text;
+        for (const wchar_t* p = c.text; p && *p; ++p) text.push_back(static_cast<char16_t>(*p));
+        return ControlValue::Text(std::move(text));
+      }
+      case ValueKind::Selection:
+        return ControlValue::Selection(c.items.empty() ? -1 : 0, static_cast<int64_t>(c.items.size()));
+      case ValueKind::Check: return ControlValue::Check(false);
+      case ValueKind::Position: return ControlValue::Position(0, false);
+    }
+  }
+  return ReadFresh(nullptr, kind, false);
+}
+
+// A stale slot of a page that does not exist yet holds what its control will
+// be created with: reading it does not create the page. Once the page exists
+// its controls are asked again (BindPageControls).
+const ControlValue& SlotValue(WindowState& window, ViewSlot& s) {
+  if (s.stale && !s.control && !PageWindowOf(window, s.page)) {
+    const bool moved = s.known.moved;
+    s.known = CreationValue(s.page, s.id, s.kind);
+    if (s.kind == ValueKind::Position) s.known.moved = moved;
+    s.stale = false;
+    return s.known;
+  }
   if (s.stale) {
     s.known = ReadFresh(s.control, s.kind, s.known.moved);
     s.stale = false;
@@ -196,7 +229,11 @@ HWND PageWindowOf(const WindowState& window, ViewPage page) {
   return window.mainWindow;
 }
 
-HWND ViewControl(WindowState& window, ViewPage page, int id) {
+namespace {
+
+// The control with this id on its page if the page exists; a page is not
+// created for it.
+HWND FindControl(WindowState& window, ViewPage page, int id) {
   // The pages keep their controls for the window's life, so a control once
   // found is remembered.
   ViewMirror& m = window.mirror;
@@ -208,14 +245,39 @@ HWND ViewControl(WindowState& window, ViewPage page, int id) {
   return w;
 }
 
+// Whether the catalogue creates a control with this id on the page.
+bool CatalogueHas(ViewPage page, int id) {
+  for (const CatalogueEntry& c : Catalogue(page)) {
+    if (c.id == id) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+HWND EnsurePageWindow(WindowState& window, ViewPage page) {
+  HWND w = PageWindowOf(window, page);
+  if (!w && window.owner) w = EnsurePage(*window.owner, page);
+  return w;
+}
+
+HWND ViewControl(WindowState& window, ViewPage page, int id) {
+  if (HWND w = FindControl(window, page, id)) return w;
+  if (PageWindowOf(window, page)) return nullptr;
+  EnsurePageWindow(window, page);
+  return FindControl(window, page, id);
+}
+
 void BindViewControls(WindowState& window) {
   ViewMirror& m = window.mirror;
   m = ViewMirror{};
   const auto slotOf = [&](ViewPage page, int id, ValueKind kind) -> int32_t {
     const uint32_t key = SlotKey(page, id);
     if (auto found = m.byId.find(key); found != m.byId.end()) return found->second;
-    HWND w = ViewControl(window, page, id);
-    if (!w) return -1;
+    // A control of a page not created yet gets its slot now and its handle
+    // when the page is created (BindPageControls).
+    HWND w = FindControl(window, page, id);
+    if (!w && (PageWindowOf(window, page) || !CatalogueHas(page, id))) return -1;
     ViewSlot slot;
     slot.control = w;
     slot.page = page;
@@ -224,11 +286,24 @@ void BindViewControls(WindowState& window) {
     const auto index = static_cast<int32_t>(m.slots.size());
     m.slots.push_back(std::move(slot));
     m.byId.emplace(key, index);
-    m.byHandle.emplace(w, index);
+    if (w) m.byHandle.emplace(w, index);
     return index;
   };
   for (const PlayerControl& c : PlayerViewControls()) m.playerRows.push_back(slotOf(c.page, c.id, ValueKindOf(c.conversion)));
   for (const TeamControl& c : TeamViewControls()) m.teamRows.push_back(slotOf(c.page, c.id, ValueKindOf(c.conversion)));
+}
+
+void BindPageControls(WindowState& window, ViewPage page) {
+  ViewMirror& m = window.mirror;
+  for (std::size_t i = 0; i < m.slots.size(); ++i) {
+    ViewSlot& s = m.slots[i];
+    if (s.page != page || s.control) continue;
+    s.control = FindControl(window, page, s.id);
+    if (s.control) m.byHandle.emplace(s.control, static_cast<int32_t>(i));
+    // What the slot took for the value before the control existed is asked
+    // of the control; a write that waits for the page is kept.
+    if (!s.pending) s.stale = true;
+  }
 }
 
 void ForgetViewValues(WindowState& window) {
@@ -250,6 +325,7 @@ void NoteControlChanged(WindowState& window, HWND control, bool moved) {
 }
 
 void ShowPageValues(WindowState& window, ViewPage page) {
+  EnsurePageWindow(window, page);
   for (ViewSlot& s : window.mirror.slots) {
     if (s.page != page || !s.pending) continue;
     const ControlValue wanted = s.known;
@@ -260,7 +336,7 @@ void ShowPageValues(WindowState& window, ViewPage page) {
 }
 
 ControlValue ReadControl(WindowState& window, ViewPage page, int id, ValueKind kind) {
-  if (ViewSlot* s = SlotOf(window.mirror, page, id); s && s->kind == kind) return SlotValue(*s);
+  if (ViewSlot* s = SlotOf(window.mirror, page, id); s && s->kind == kind) return SlotValue(window, *s);
   return ReadFresh(ViewControl(window, page, id), kind, false);
 }
 
@@ -268,7 +344,7 @@ void WriteControl(WindowState& window, const ControlWrite& write) {
   ViewMirror& m = window.mirror;
   ViewSlot* s = SlotOf(m, write.page, write.id);
   if (!s || s->kind != write.value.kind) {
-    if (HWND w = s ? s->control : ViewControl(window, write.page, write.id)) Put(w, ReadFresh(w, write.value.kind, false), write.value);
+    if (HWND w = s && s->control ? s->control : ViewControl(window, write.page, write.id)) Put(w, ReadFresh(w, write.value.kind, false), write.value);
     if (s) {
       s->pending = false;
       s->stale = true;
@@ -283,7 +359,7 @@ void WriteControl(WindowState& window, const ControlWrite& write) {
     s->pending = true;
     return;
   }
-  const ControlValue now = s->pending ? ReadFresh(s->control, s->kind, s->known.moved) : SlotValue(*s);
+  const ControlValue now = s->pending ? ReadFresh(s->control, s->kind, s->known.moved) : SlotValue(window, *s);
   s->pending = false;
   PutIntoSlot(m, *s, now, v);
 }
@@ -294,14 +370,14 @@ ViewValues ReadWindowValues(App& app) {
   if (m.slots.empty()) {
     return ReadViewValues([&window](ViewPage page, int id, ValueKind kind) { return ReadControl(window, page, id, kind); });
   }
-  const auto values = [&m](const std::vector<int32_t>& rows, auto table) {
+  const auto values = [&m, &window](const std::vector<int32_t>& rows, auto table) {
     std::vector<ControlValue> out;
     out.reserve(rows.size());
     std::size_t row = 0;
     for (const auto& c : table) {
       const int32_t slot = row < rows.size() ? rows[row] : -1;
       ++row;
-      out.push_back(slot >= 0 ? SlotValue(m.slots[static_cast<std::size_t>(slot)]) : ReadFresh(nullptr, ValueKindOf(c.conversion), false));
+      out.push_back(slot >= 0 ? SlotValue(window, m.slots[static_cast<std::size_t>(slot)]) : ReadFresh(nullptr, ValueKindOf(c.conversion), false));
     }
     return out;
   };
@@ -323,6 +399,9 @@ void MirrorUpdate(App& app, const ViewUpdate& update) {
 }
 
 void ApplyEditionVisibility(WindowState& window, int edition) {
+  // An appearance page created later applies it then.
+  window.visibilityEdition = edition;
+  if (!window.appearancePage) return;
   for (const EditionControlGroup& g : EditionDependentAppearanceGroups()) {
     const PlayerControl* row = FindPlayerViewControl(ViewPage::Appearance, g.value);
     const bool show = !row || row->shown.Has(edition);
@@ -336,10 +415,13 @@ void ApplyEditionVisibility(WindowState& window, int edition) {
 }
 
 void ApplyTextLimits(WindowState& window, int edition) {
+  // Only the pages that exist take their bounds now; a page created later
+  // takes them at its creation, so an open creates no page.
+  window.textLimitEdition = edition;
   window.textLimits.clear();
   const auto bound = [&window](ViewPage page, int id, const TextLimit& limit) {
     if (limit.units == 0) return;
-    HWND w = ViewControl(window, page, id);
+    HWND w = FindControl(window, page, id);
     if (!w) return;
     SendMessageW(w, EM_SETLIMITTEXT, limit.units, 0);
     window.textLimits[w] = limit;

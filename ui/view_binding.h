@@ -15,14 +15,23 @@ namespace zem {
 struct App;
 struct WindowState;
 
-// The window of a page (the main window for ViewPage::Main).
+// The window of a page (the main window for ViewPage::Main); null for a page
+// not created yet.
 HWND PageWindowOf(const WindowState& window, ViewPage page);
-// The control with this id on its page, or null.
+// The window of a page, created first if it does not exist yet.
+HWND EnsurePageWindow(WindowState& window, ViewPage page);
+// The control with this id on its page, or null. A page not created yet is
+// created first.
 HWND ViewControl(WindowState& window, ViewPage page, int id);
 
-// Finds every control of the player and team views once the pages exist
-// (see ViewMirror). Until then reads and writes ask the controls directly.
+// Finds every control of the player and team views once the main window's
+// controls exist (see ViewMirror); until then reads and writes ask the
+// controls directly. The controls of a page created later are found when it
+// is created (BindPageControls): meanwhile writes to them wait in the mirror
+// as for any hidden page, and a read finds what the control will be created
+// with, without creating the page.
 void BindViewControls(WindowState& window);
+void BindPageControls(WindowState& window, ViewPage page);
 // Forgets what the view controls hold: the next read asks each of them. For
 // code that sets them other than through WriteControl.
 void ForgetViewValues(WindowState& window);
@@ -31,8 +40,9 @@ void ForgetViewValues(WindowState& window);
 // the user. The notification of a write of WriteControl's own is ignored.
 void NoteControlChanged(WindowState& window, HWND control, bool moved);
 
-// Puts the written values that waited for the page into its controls; the
-// window calls it just before it shows the page.
+// Puts the written values that waited for the page into its controls (the
+// page is created first if it does not exist yet); the window calls it just
+// before it shows the page.
 void ShowPageValues(WindowState& window, ViewPage page);
 
 // Reads one control as `kind`. A missing control, or one of another kind,

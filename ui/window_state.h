@@ -31,9 +31,25 @@ struct WindowState {
   // (-1 for none).
   int32_t listSelected = -1;
   int32_t listFocused = -1;
+  // The editor this window belongs to (set when the window is created), for
+  // the code that holds only the window state and may have to create a page.
+  App* owner = nullptr;
   HWND statsPage = nullptr;  // dialog 1200, tab 0
-  HWND appearancePage = nullptr;  // dialog 1400, tab 1
-  HWND teamPage = nullptr;  // dialog 1700, tab 2
+  // Dialogs 1400 (tab 1) and 1700 (tab 2) exist only once something needs
+  // them (EnsurePage, controls.h): their tab is shown, or one of their
+  // controls is asked for. Until then they are null.
+  HWND appearancePage = nullptr;
+  HWND teamPage = nullptr;
+  // The tab control's display area for the design size of the tab control,
+  // as it was when the window was created: every page's design rectangle.
+  RECT pageDesignArea{};
+  // What the page adjustments last applied (page_adjustments.h), so that a
+  // page created afterwards gets the same: -1 nothing yet, 0 the base state,
+  // otherwise that edition's changes on top of it.
+  int pageAdjustmentEdition = -1;
+  // The edition whose appearance controls ApplyEditionVisibility last showed
+  // (0: none yet), for the appearance page when it is created later.
+  int visibilityEdition = 0;
   HWND resultDialog = nullptr;  // modeless dialog 2000, created hidden
   // The control that had the keyboard focus when the window was last
   // deactivated; it gets the focus back when the window is activated again.
@@ -61,11 +77,16 @@ struct WindowState {
   float layoutScale = 0.0f;
   int32_t layoutOffset = -1;
   HFONT layoutFont = nullptr;
+  // Where an up-down with a buddy places itself beside its buddy, in design
+  // coordinates: left - buddy's right, top - buddy's top, its width, bottom -
+  // buddy's bottom. Learnt from the first one created (0 width: not yet).
+  RECT upDownBesideBuddy{};
   // The view controls and what they hold (a cache that reading the controls fills).
   ViewMirror mirror;
   // The text edits with a bound for the open file's edition, and what each takes
   // as it is typed (ApplyTextLimits).
   std::unordered_map<HWND, TextLimit> textLimits;
+  int textLimitEdition = 0;  // the edition the bounds were last set for (0: none yet)
   HWND moveTooltip = nullptr;  // the tooltip of up-down 1142
 };
 

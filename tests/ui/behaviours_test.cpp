@@ -52,6 +52,9 @@ class Behaviours : public EditorWindowTest {
 };
 
 TEST_F(Behaviours, AtHalfTheDesignHeightEveryControlHasHalfItsDesignSize) {
+  // Every page exists before the resize.
+  PageWindow(Page::Appearance);
+  PageWindow(Page::Team);
   HFONT before = app.window.uiFont;
   ResizeClient(700, 321);  // wide enough for no scroll bar
   ASSERT_EQ(Client().bottom, 321);
@@ -81,6 +84,74 @@ TEST_F(Behaviours, AtHalfTheDesignHeightEveryControlHasHalfItsDesignSize) {
   // The old font is gone, and no control still holds it.
   EXPECT_NE(app.window.uiFont, before);
   EXPECT_EQ(GetObjectType(before), 0u);
+}
+
+// A page created after the window was resized is created at that size: every
+// control where the re-layout would have put it, with the catalogue's design
+// rectangle, as if the page had existed before the resize.
+TEST_F(Behaviours, APageCreatedAfterAResizeIsLaidOutForTheSizeItIsCreatedAt) {
+  ResizeClient(700, 321);
+  ASSERT_EQ(Client().bottom, 321);
+  ASSERT_EQ(app.window.appearancePage, nullptr);
+  ASSERT_EQ(app.window.teamPage, nullptr);
+  int checked = 0;
+  for (Page page : {Page::Appearance, Page::Team}) {
+    HWND dialog = PageWindow(page);
+    ASSERT_NE(dialog, nullptr);
+    std::vector<HWND> controls = Descendants(dialog);
+    controls.push_back(dialog);
+    for (HWND w : controls) {
+      const std::optional<RECT> design = ControlDesignRect(w);
+      if (!design) continue;
+      SCOPED_TRACE(testing::Message() << ClassOf(w) << " " << GetDlgCtrlID(w));
+      const RECT r = RectInParent(w);
+      EXPECT_EQ(r.left, HalfUp(design->left));
+      EXPECT_EQ(r.top, HalfUp(design->top));
+      EXPECT_EQ(r.right - r.left, HalfUp(design->right - design->left));
+      if (!IsCombo(w)) EXPECT_EQ(r.bottom - r.top, HalfUp(design->bottom - design->top));
+      if (KeepsFont(w)) EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)), app.window.uiFont);
+      ++checked;
+    }
+    // The design rectangles are the catalogue's, for every control placed
+    // from it (an up-down with a buddy places itself).
+    const std::vector<CatalogueEntry>& catalogue = zem::Catalogue(page);
+    const std::vector<HWND> children = ChildrenOf(dialog);
+    ASSERT_EQ(children.size(), catalogue.size());
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+      const CatalogueEntry& c = catalogue[i];
+      if (c.kind == ControlKind::UpDown) continue;
+      SCOPED_TRACE(c.id);
+      const RECT expected{c.x, c.y, c.x + c.w, c.y + c.h};
+      const RECT design = ControlDesignRect(children[i]).value_or(RECT{});
+      EXPECT_TRUE(EqualRect(&design, &expected));
+    }
+  }
+  EXPECT_EQ(checked, 2 + 121 + 26);
+}
+
+// Every up-down with a buddy has the same design rectangle beside its
+// buddy's, on pages created with the window and on those created later at
+// another size.
+TEST_F(Behaviours, UpDownsSitBesideTheirBuddiesWhateverSizeTheirPageWasCreatedAt) {
+  ResizeClient(700, 321);
+  PageWindow(Page::Appearance);
+  PageWindow(Page::Team);
+  std::optional<RECT> first;  // offsets from the buddy: left - right, top - top, width, bottom - bottom
+  int checked = 0;
+  for (HWND w : Descendants(main)) {
+    if (ClassOf(w) != L"msctls_updown32") continue;
+    HWND buddy = reinterpret_cast<HWND>(SendMessageW(w, UDM_GETBUDDY, 0, 0));
+    if (!buddy) continue;
+    SCOPED_TRACE(GetDlgCtrlID(w));
+    const std::optional<RECT> d = ControlDesignRect(w);
+    const std::optional<RECT> b = ControlDesignRect(buddy);
+    ASSERT_TRUE(d && b);
+    const RECT offsets{d->left - b->right, d->top - b->top, d->right - d->left, d->bottom - b->bottom};
+    if (!first) first = offsets;
+    EXPECT_TRUE(EqualRect(&offsets, &*first));
+    ++checked;
+  }
+  EXPECT_GT(checked, 30);
 }
 
 // A combo's design height includes its list: scaled, the dropped list keeps
@@ -209,8 +280,8 @@ TEST_F(Behaviours, TabGoesFromTheStyleComboToTheTabStripAndIntoThePage) {
     int tab;
     HWND first;
   } kPages[] = {{0, GetDlgItem(app.window.statsPage, 1201)},
-                {1, GetDlgItem(app.window.appearancePage, 1401)},
-                {2, GetDlgItem(app.window.teamPage, 1701)}};
+                {1, GetDlgItem(PageWindow(Page::Appearance), 1401)},
+                {2, GetDlgItem(PageWindow(Page::Team), 1701)}};
   for (const auto& page : kPages) {
     SCOPED_TRACE(page.tab);
     SendMessageW(tabs, TCM_SETCURFOCUS, page.tab, 0);
@@ -341,19 +412,19 @@ TEST_F(Behaviours, EachBehaviourPassesItsKeysOn) {
   PressKey(tabs, VK_RIGHT);
   EXPECT_EQ(TheScript().shortcutKeys, std::vector<UINT>{VK_RIGHT});
   EXPECT_EQ(SendMessageW(tabs, TCM_GETCURSEL, 0, 0), 1);
-  EXPECT_TRUE(IsWindowVisible(app.window.appearancePage));
+  EXPECT_TRUE(IsWindowVisible(PageWindow(Page::Appearance)));
   EXPECT_FALSE(IsWindowVisible(app.window.statsPage));
 }
 
 TEST_F(Behaviours, ThePagesHandTheirCommandsOn) {
-  SendMessageW(GetDlgItem(app.window.appearancePage, 1518), BM_CLICK, 0, 0);
+  SendMessageW(GetDlgItem(PageWindow(Page::Appearance), 1518), BM_CLICK, 0, 0);
   EXPECT_EQ(TheScript().randomizes, 1);
-  SendMessageW(GetDlgItem(app.window.teamPage, 1721), BM_CLICK, 0, 0);
-  SendMessageW(GetDlgItem(app.window.teamPage, 1720), BM_CLICK, 0, 0);
+  SendMessageW(GetDlgItem(PageWindow(Page::Team), 1721), BM_CLICK, 0, 0);
+  SendMessageW(GetDlgItem(PageWindow(Page::Team), 1720), BM_CLICK, 0, 0);
   EXPECT_EQ(TheScript().colourPicks, (std::vector<int>{1721, 1720}));
-  SetWindowTextW(GetDlgItem(app.window.teamPage, 1703), L"12");
-  SetWindowTextW(GetDlgItem(app.window.teamPage, 1711), L"63");
-  SetWindowTextW(GetDlgItem(app.window.teamPage, 1722), L"5");  // not a colour
+  SetWindowTextW(GetDlgItem(PageWindow(Page::Team), 1703), L"12");
+  SetWindowTextW(GetDlgItem(PageWindow(Page::Team), 1711), L"63");
+  SetWindowTextW(GetDlgItem(PageWindow(Page::Team), 1722), L"5");  // not a colour
   EXPECT_EQ(TheScript().colourEdits, (std::vector<int>{1703, 1711}));
   // Buttons elsewhere are not page commands.
   SendMessageW(GetDlgItem(main, 1105), BM_CLICK, 0, 0);

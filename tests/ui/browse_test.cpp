@@ -1020,7 +1020,7 @@ TEST_F(UserInput, APageGetsThePlayerWhenItsTabIsChosen) {
   ClickRow(1);
   ClickRow(2);
   ClickTab(1);
-  ASSERT_TRUE(IsWindowVisible(app.window.appearancePage));
+  ASSERT_TRUE(IsWindowVisible(PageWindow(Page::Appearance)));
   const PlayerControl* physique = FindPlayerViewControl(ViewPage::Appearance, kIdFirstPhysique);
   ASSERT_NE(physique, nullptr);
   const auto shownPhysique = [&](int row) {
@@ -1043,6 +1043,78 @@ TEST_F(UserInput, APageGetsThePlayerWhenItsTabIsChosen) {
   const TeamRecord& team = app.state.teams[static_cast<std::size_t>(PlayerOfRow(4).team_index)];
   EXPECT_EQ(TextOf(Control(Page::Team, 1723)), std::to_wstring(team.stadium_id));
 }
+
+// The appearance and team pages are created when their tab is first chosen:
+// one created after a file was opened and players were switched has what a
+// page that existed all along would have: the edition's page adjustments and
+// visible controls, and the shown player's values.
+class LatePage : public UserInput, public testing::WithParamInterface<int> {
+ protected:
+  // What the controls of the page hold, read from the controls themselves.
+  void ExpectControlsHold(const std::vector<ControlWrite>& writes, ViewPage page) {
+    ForgetViewValues(app.window);
+    int checked = 0;
+    for (const ControlWrite& w : writes) {
+      if (w.page != page) continue;
+      SCOPED_TRACE(w.id);
+      ControlValue now = ReadControl(app.window, w.page, w.id, w.value.kind);
+      now.moved = w.value.moved;
+      EXPECT_EQ(now, w.value);
+      ++checked;
+    }
+    EXPECT_GT(checked, 0);
+  }
+};
+
+TEST_P(LatePage, APageCreatedWhenItsTabIsFirstChosenHasTheEditionAndTheShownPlayer) {
+  const int edition = GetParam();
+  Load(edition, WriteSample(edition, "late.bin"));
+  // A player of a squad, shown after another one.
+  int row = 2;
+  while (row < Rows() && !TeamLinkOf(app.state, app.state.rowToPlayer[static_cast<std::size_t>(row)])) ++row;
+  ASSERT_LT(row, Rows());
+  ClickRow(1);
+  ClickRow(row);
+  // Nothing has needed the two pages yet.
+  ASSERT_EQ(app.window.appearancePage, nullptr);
+  ASSERT_EQ(app.window.teamPage, nullptr);
+
+  ClickTab(1);
+  ASSERT_NE(app.window.appearancePage, nullptr);
+  ASSERT_TRUE(IsWindowVisible(app.window.appearancePage));
+  const PlayerRecord& shown = PlayerOfRow(row);
+  ExpectControlsHold(ShowPlayerWrites(shown, edition), ViewPage::Appearance);
+  for (const PlayerControl& c : PlayerViewControls()) {
+    if (c.page != ViewPage::Appearance || c.items == 0) continue;
+    EXPECT_EQ(SendMessageW(Control(Page::Appearance, c.id), CB_GETCOUNT, 0, 0), ItemCountOf(c, edition)) << c.id;
+  }
+  EXPECT_EQ(SendMessageW(Control(Page::Appearance, kIdSkinColourCombo), CB_GETCOUNT, 0, 0), SkinColourCount(edition));
+  for (const MotionRange& m : MotionRangesOf(edition)) {
+    int low = 0, high = 0;
+    SendMessageW(Control(Page::Appearance, m.updown_id), UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
+                 reinterpret_cast<LPARAM>(&high));
+    // Reversed ("up lowers"): the larger number is the minimum.
+    EXPECT_EQ(low, m.high) << m.updown_id;
+    EXPECT_EQ(high, m.low) << m.updown_id;
+  }
+  for (const EditionControlGroup& g : EditionDependentAppearanceGroups()) {
+    const PlayerControl* row = FindPlayerViewControl(ViewPage::Appearance, g.value);
+    ASSERT_NE(row, nullptr);
+    for (int id : g.members) {
+      if (id) EXPECT_EQ(IsWindowVisible(Control(Page::Appearance, id)) != FALSE, row->shown.Has(edition)) << id;
+    }
+  }
+
+  ClickTab(2);
+  ASSERT_NE(app.window.teamPage, nullptr);
+  const std::optional<SquadPlace> place = TeamLinkOf(app.state, app.state.rowToPlayer[static_cast<std::size_t>(row)]);
+  ASSERT_TRUE(place.has_value());
+  ExpectControlsHold(ShowTeamWrites(app.state.teams[static_cast<std::size_t>(place->team)], place->slot,
+                                    shown.player_id, edition),
+                     ViewPage::Team);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEdition, LatePage, testing::Range(kFirstEdition, kLastEdition + 1));
 
 // Clicks and arrow keys leave exactly one row selected, the one shown.
 TEST_F(UserInput, ClicksAndArrowKeysLeaveOneRowSelected) {

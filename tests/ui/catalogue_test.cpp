@@ -13,6 +13,7 @@
 #include "ui/behaviours.h"
 #include "ui/ids.h"
 #include "ui/page_adjustments.h"
+#include "ui/view_binding.h"
 
 namespace zem::test {
 namespace {
@@ -325,8 +326,8 @@ TEST_F(Catalogue, ControlsAreCreatedInTheDesignOrder) {
   };
   EXPECT_EQ(idsOf(main), mainIds);
   EXPECT_EQ(idsOf(app.window.statsPage), stats);
-  EXPECT_EQ(idsOf(app.window.appearancePage), appearance);
-  EXPECT_EQ(idsOf(app.window.teamPage), team);
+  EXPECT_EQ(idsOf(PageWindow(Page::Appearance)), appearance);
+  EXPECT_EQ(idsOf(PageWindow(Page::Team)), team);
   EXPECT_EQ(idsOf(app.window.tabControl), (std::vector<int>{0, 0, 0}));  // the three pages
 }
 
@@ -347,7 +348,7 @@ TEST_F(Catalogue, PagesAreDialogsOnTheTabDisplayArea) {
   EXPECT_EQ(SendMessageW(tabs, TCM_GETCURSEL, 0, 0), 0);
   RECT area{0, 0, 699, 620};
   SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
-  for (HWND page : {app.window.statsPage, app.window.appearancePage, app.window.teamPage}) {
+  for (HWND page : {app.window.statsPage, PageWindow(Page::Appearance), PageWindow(Page::Team)}) {
     ASSERT_TRUE(IsWindow(page));
     EXPECT_EQ(GetParent(page), tabs);
     EXPECT_EQ(ClassOf(page), L"#32770");
@@ -357,13 +358,13 @@ TEST_F(Catalogue, PagesAreDialogsOnTheTabDisplayArea) {
     EXPECT_TRUE(EqualRect(&*design, &area));
   }
   EXPECT_TRUE(GetWindowLongW(app.window.statsPage, GWL_STYLE) & WS_VISIBLE);
-  EXPECT_FALSE(GetWindowLongW(app.window.appearancePage, GWL_STYLE) & WS_VISIBLE);
-  EXPECT_FALSE(GetWindowLongW(app.window.teamPage, GWL_STYLE) & WS_VISIBLE);
+  EXPECT_FALSE(GetWindowLongW(PageWindow(Page::Appearance), GWL_STYLE) & WS_VISIBLE);
+  EXPECT_FALSE(GetWindowLongW(PageWindow(Page::Team), GWL_STYLE) & WS_VISIBLE);
 }
 
 // Switching tabs as a click does: the old page hides before the new one shows.
 TEST_F(Catalogue, TabSwitchShowsOnlyThePageOfTheSelectedTab) {
-  HWND pages[] = {app.window.statsPage, app.window.appearancePage, app.window.teamPage};
+  HWND pages[] = {app.window.statsPage, PageWindow(Page::Appearance), PageWindow(Page::Team)};
   for (int tab : {2, 1, 0, 2}) {
     SendMessageW(app.window.tabControl, TCM_SETCURFOCUS, tab, 0);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(IsWindowVisible(pages[i]) != FALSE, i == tab) << "tab " << tab;
@@ -519,6 +520,46 @@ TEST_F(Catalogue, EditsAcceptTheirLengthsAndOtherControlsStartClear) {
     }
     EXPECT_TRUE(IsWindowEnabled(w)) << row.id;
   }
+}
+
+// The appearance and team pages are created when something first needs them.
+// Until then a read through the view mirror finds what a control will be
+// created with; a look-up by id creates the page (hidden, as it would have
+// been), whose controls the mirror then asks.
+TEST_F(Catalogue, AControlOfAPageNotCreatedYetIsReachedThroughTheMirrorOrItsPage) {
+  ASSERT_EQ(app.window.appearancePage, nullptr);
+  ASSERT_EQ(app.window.teamPage, nullptr);
+  const int motion = 1500;
+  const wchar_t* created = nullptr;  // what the catalogue creates the edit with
+  for (const CatalogueEntry& c : zem::Catalogue(Page::Appearance)) {
+    if (c.id == motion) created = c.text;
+  }
+  ASSERT_NE(created, nullptr);
+  ASSERT_NE(std::wstring(created), L"");
+  const auto read = [&] {
+    const ControlValue v = ReadControl(app.window, ViewPage::Appearance, motion, ValueKind::Text);
+    return std::wstring(v.text.begin(), v.text.end());
+  };
+  EXPECT_EQ(read(), created);
+  const ControlValue skin = ReadControl(app.window, ViewPage::Appearance, kIdSkinColourCombo, ValueKind::Selection);
+  EXPECT_TRUE(skin.hasSelection);
+  EXPECT_EQ(skin.index, 0);
+  EXPECT_EQ(app.window.appearancePage, nullptr);
+
+  HWND edit = ViewControl(app.window, ViewPage::Appearance, motion);
+  ASSERT_NE(app.window.appearancePage, nullptr);
+  EXPECT_FALSE(GetWindowLongW(app.window.appearancePage, GWL_STYLE) & WS_VISIBLE);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(GetParent(edit), app.window.appearancePage);
+  EXPECT_EQ(TextOf(edit), created);
+  // The page's controls are bound: what the user types is what the next read finds.
+  SetWindowTextW(edit, L"7");
+  EXPECT_EQ(read(), L"7");
+
+  HWND manager = Control(Page::Team, kIdManagerIdEdit);
+  ASSERT_NE(app.window.teamPage, nullptr);
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(GetParent(manager), app.window.teamPage);
 }
 
 TEST_F(Catalogue, ListAndLogo) {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "resources/resource.h"
+#include "ui/controls.h"
 #include "ui/shell.h"
 
 namespace zem::test {
@@ -346,13 +347,9 @@ void EditorWithFilesTest::Load(int edition, const std::filesystem::path& path) {
 }
 
 HWND EditorWindowTest::PageWindow(Page page) const {
-  switch (page) {
-    case Page::Stats: return app.window.statsPage;
-    case Page::Appearance: return app.window.appearancePage;
-    case Page::Team: return app.window.teamPage;
-    case Page::Main: break;
-  }
-  return app.window.mainWindow;
+  // A page the editor has not needed yet is created, as a read of one of its
+  // controls by id creates it in the editor.
+  return EnsurePage(const_cast<App&>(app), page);
 }
 
 HWND EditorWindowTest::Control(Page page, int id, const wchar_t* text) const {

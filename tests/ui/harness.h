@@ -131,6 +131,7 @@ class EditorWindowTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // The window of a page; one the editor has not created yet is created first.
   HWND PageWindow(Page page) const;
   // The control with this id on the page; with `text`, the one among those
   // with this id that shows it (ids repeat on a page).

@@ -57,10 +57,10 @@ class PageAdjustments : public EditorWindowTest {
     s.physicalContact = RowEnabled(1345, 1280);
     s.tightPossession = RowEnabled(1353, 1296);
     s.aggression = RowEnabled(1354, 1298);
-    s.skinColours = Entries(GetDlgItem(app.window.appearancePage, 1435));
+    s.skinColours = Entries(GetDlgItem(PageWindow(Page::Appearance), 1435));
     for (int id = 1501; id <= 1517; id += 2) {
       int low = 0, high = 0;
-      SendMessageW(GetDlgItem(app.window.appearancePage, id), UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
+      SendMessageW(GetDlgItem(PageWindow(Page::Appearance), id), UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
                    reinterpret_cast<LPARAM>(&high));
       s.motionRanges.emplace_back(low, high);
     }
