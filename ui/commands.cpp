@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <string>
 
+#include "editfile/open_any_edition.h"
 #include "editfile/open_save.h"
 #include "resources/resource.h"
 #include "tools/flag_tools.h"
 #include "tools/stat_tools.h"
 #include "ui/bulk_tools.h"
 #include "ui/ids.h"
+#include "ui/open_anywhere.h"
 #include "ui/page_adjustments.h"
 #include "ui/report_commands.h"
 #include "ui/squad_commands.h"
@@ -74,6 +76,8 @@ OPENFILENAMEW FileDialogRequest(App& app, wchar_t* path, const wchar_t* title, D
   return request;
 }
 
+}  // namespace
+
 void ShowLoadFailure(App& app, const LoadError& error) {
   wchar_t text[256];
   std::swprintf(text, 256,
@@ -82,6 +86,8 @@ void ShowLoadFailure(App& app, const LoadError& error) {
                 error.code());
   Warn(app, text, kErrorCaption);
 }
+
+namespace {
 
 void LoadCommand(App& app, int edition) {
   if (!MayDiscardOpenFile(app)) return;
@@ -250,11 +256,14 @@ BehaviourActions DefaultBehaviourActions() {
   return {ShortcutKey, TrimSquadCommand, RandomizeMotionCommand, PickTeamColor, TeamColorEdited, SwatchBrush};
 }
 
-void OpenInWindow(App& app, const std::filesystem::path& path, int edition) {
-  // The pages go to their base state before the file is read; a file that
-  // decrypted gets its edition's adjustments even if its tables then fail.
-  ApplyBasePageState(app.window);
-  if (std::optional<LoadError> error = OpenEditFile(app.state, path, edition)) {
+namespace {
+
+// The window after an open of `path` as `edition` (the pages in their base
+// state before it): a file that decrypted gets its edition's adjustments even
+// if its tables then failed; an opened file is browsed and becomes the most
+// recent file.
+void ShowOpenOutcome(App& app, const std::filesystem::path& path, int edition, const std::optional<LoadError>& error) {
+  if (error) {
     const LoadErrorKind k = error->kind;
     if (k == LoadErrorKind::CountBeyondRoom || k == LoadErrorKind::TableBeyondNext ||
         k == LoadErrorKind::TableBeyondData) {
@@ -269,9 +278,29 @@ void OpenInWindow(App& app, const std::filesystem::path& path, int edition) {
   ApplyEditionAdjustments(app.window, edition);
   MirrorUpdate(app, BeginBrowsing(app.state));
   RefreshTitle(app);
+  NoteRecentFile(app, path);
+}
+
+}  // namespace
+
+void OpenInWindow(App& app, const std::filesystem::path& path, int edition) {
+  // The pages go to their base state before the file is read.
+  ApplyBasePageState(app.window);
+  const std::optional<LoadError> error = OpenEditFile(app.state, path, edition);
+  ShowOpenOutcome(app, path, edition, error);
+}
+
+void OpenAnyEditionInWindow(App& app, const std::filesystem::path& path) {
+  ApplyBasePageState(app.window);
+  const EditionFound found = OpenEditFileAnyEdition(app.state, path);
+  ShowOpenOutcome(app, path, found.edition, found.error);
 }
 
 void OnCommand(App& app, int id, int code) {
+  if (const int entry = id - IDM_RECENT_FILE_1; entry >= 0 && entry < static_cast<int>(kRecentFileCount)) {
+    OpenRecentFileCommand(app, entry);
+    return;
+  }
   switch (id) {
     case IDM_LOAD_16: LoadCommand(app, 16); return;
     case IDM_LOAD_17: LoadCommand(app, 17); return;
