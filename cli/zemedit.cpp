@@ -21,6 +21,7 @@
 #include "editfile/edition_layout.h"
 #include "editfile/file_io.h"
 #include "editfile/load_error.h"
+#include "editfile/open_any_edition.h"
 #include "editfile/open_save.h"
 #include "editfile/sample_file.h"
 #include "editfile/editor_state.h"
@@ -87,9 +88,16 @@ int Report(CrypterFailure f, LoadErrorKind kind, std::optional<int> decrypt_stat
 }
 
 struct Common {
-  int edition = 0;
+  int edition = 0;  // 0: --edition auto, the edition whose key opens the file
   std::string crypter;
 };
+
+// Opens `file` as `edition`, or with 0 as the edition whose key opens it
+// (each tried, newest first); st.edition is then the edition found.
+std::optional<LoadError> OpenAs(EditorState& st, const std::string& file, int edition) {
+  if (edition != 0) return OpenEditFile(st, file, edition);
+  return OpenEditFileAnyEdition(st, file).error;
+}
 
 // Binds the crypter library; prints its message on failure.
 bool Bind(const Common& c, CrypterLibrary& lib) {
@@ -115,7 +123,7 @@ int ReadIn(const std::string& path, std::vector<uint8_t>& bytes) {
 int Open(const Common& c, CrypterLibrary& lib, EditorState& st, const std::string& file) {
   if (const int r = BindOrReport(c, lib); r != kOk) return r;
   st.crypter = &lib;
-  if (auto e = OpenEditFile(st, file, c.edition)) return Report(*e);
+  if (auto e = OpenAs(st, file, c.edition)) return Report(*e);
   return kOk;
 }
 
@@ -130,9 +138,9 @@ int Info(const Common& c, const std::string& file) {
   CrypterLibrary lib;
   EditorState st;
   if (const int r = Open(c, lib, st, file); r != kOk) return r;
-  const EditionLayout& l = *LayoutOf(c.edition);
+  const EditionLayout& l = *LayoutOf(st.edition);
   std::error_code ec;
-  std::printf("edition PES%d\n", c.edition);
+  std::printf("edition PES%d\n", st.edition);
   std::printf("file %s (%llu bytes)\n", file.c_str(), static_cast<unsigned long long>(fs::file_size(file, ec)));
   std::printf("decrypted %zu bytes%s\n", st.data.size(),
               st.session.Data().length ? "" : " (length not reported by the crypter library)");
@@ -156,7 +164,7 @@ int Dump(const Common& c, const std::string& file) {
   CrypterLibrary lib;
   EditorState st;
   if (const int r = Open(c, lib, st, file); r != kOk) return r;
-  WriteDatabaseJson(std::cout, c.edition, st.players, st.teams);
+  WriteDatabaseJson(std::cout, st.edition, st.players, st.teams);
   std::cout << '\n';
   return std::cout.good() ? kOk : kFailed;
 }
@@ -165,8 +173,17 @@ int Decrypt(const Common& c, const std::string& file, const std::string& out) {
   CrypterLibrary lib;
   std::vector<uint8_t> bytes;
   if (const int r = BindOrReport(c, lib); r != kOk) return r;
+  int edition = c.edition;
+  if (edition == 0) {
+    // The edition whose key decrypts the file; its tables need not be sound.
+    EditorState st;
+    st.crypter = &lib;
+    const EditionFound found = OpenEditFileAnyEdition(st, file);
+    if (!found.decrypted) return Report(*found.error);
+    edition = found.edition;
+  }
   if (const int r = ReadIn(file, bytes); r != kOk) return r;
-  const CrypterResult<std::vector<uint8_t>> plain = DecryptImage(lib, c.edition, std::move(bytes));
+  const CrypterResult<std::vector<uint8_t>> plain = DecryptImage(lib, edition, std::move(bytes));
   if (!plain.ok()) return Report(*plain.failure, LoadErrorKind::DecryptFailed, plain.decrypt_status);
   return WriteOut(out, plain.value);
 }
@@ -300,13 +317,13 @@ int Compare(const Common& c, const std::string& a, const std::string& b, bool js
   EditorState st;
   if (const int r = BindOrReport(c, lib); r != kOk) return r;
   st.crypter = &lib;
-  if (auto e = OpenEditFile(st, a, c.edition)) return ReportFile("A", a, *e);
+  if (auto e = OpenAs(st, a, c.edition)) return ReportFile("A", a, *e);
   const std::variant<Comparison, LoadError> result = CompareEditFiles(st, b);
   if (const LoadError* e = std::get_if<LoadError>(&result)) return ReportFile("B", b, *e);
   const Comparison& comparison = std::get<Comparison>(result);
   BinaryStdout();
   if (json) {
-    std::cout << ComparisonJson(c.edition, a, b, comparison).dump(1, ' ', false,
+    std::cout << ComparisonJson(st.edition, a, b, comparison).dump(1, ' ', false,
                                                                    nlohmann::ordered_json::error_handler_t::replace)
               << '\n';
   } else {
@@ -348,7 +365,7 @@ int SquadExport(const Common& c, const std::string& file, int team, const std::s
   EditorState st;
   if (const int r = Open(c, lib, st, file); r != kOk) return r;
   if (const int r = TeamIndexOrUsage(st, file, team); r != kOk) return r;
-  return WriteOut(out, ExportSquad(c.edition, st.players, st.teams[static_cast<std::size_t>(team)]));
+  return WriteOut(out, ExportSquad(st.edition, st.players, st.teams[static_cast<std::size_t>(team)]));
 }
 
 int SquadImport(const Common& c, const std::string& file, int team, const std::string& in, const std::string& out,
@@ -365,7 +382,7 @@ int SquadImport(const Common& c, const std::string& file, int team, const std::s
                  Describe(*refused));
     return kFailed;
   }
-  ImportSquad(squad, c.edition, st.players, st.teams[static_cast<std::size_t>(team)], groups);
+  ImportSquad(squad, st.edition, st.players, st.teams[static_cast<std::size_t>(team)], groups);
   // As resave: a file whose backup could not be made is not overwritten.
   const SaveOutcome outcome = SaveWithBackup(st, out, WhenBackupFails::DoNotSave);
   return outcome.save ? Report(*outcome.save) : kOk;
@@ -396,7 +413,7 @@ int Check(const Common& c, const std::vector<std::string>& files, const std::vec
   for (const std::string& file : files) {
     EditorState st;
     st.crypter = &lib;
-    if (std::optional<LoadError> e = OpenEditFile(st, file, c.edition)) {
+    if (std::optional<LoadError> e = OpenAs(st, file, c.edition)) {
       unopened = true;
       const std::string message = std::string(DescribeLoadError(e->kind)) + (e->detail.empty() ? "" : ": " + e->detail);
       std::fprintf(stderr, "zemedit: %s: failure code %d: %s\n", file.c_str(), e->code(), message.c_str());
@@ -421,14 +438,14 @@ int Check(const Common& c, const std::vector<std::string>& files, const std::vec
     nlohmann::ordered_json out;
     if (json) {
       out["file"] = file;
-      out["edition"] = c.edition;
+      out["edition"] = st.edition;
       out["teams"] = nlohmann::ordered_json::array();
     } else {
       std::cout << file << '\n';
     }
     int errors = 0;
     for (int t : teams) {
-      CheckTeam(c.edition, st.players, st.teams, t, check, &lookup);
+      CheckTeam(st.edition, st.players, st.teams, t, check, &lookup);
       errors += check.errors;
       if (json) {
         out["teams"].push_back(TeamCheckToJson(t, st.teams[static_cast<std::size_t>(t)], st.players, check));
@@ -451,10 +468,33 @@ int Main(int argc, char** argv) {
   CLI::App app{"zemedit: open, inspect, convert and save PES16-PES21 EDIT files"};
   app.require_subcommand(1);
   Common common;
-  auto add_common = [&](CLI::App* sub) {
-    sub->add_option("--edition", common.edition, "edition of the file, 16 to 21")
-        ->required()
-        ->check(CLI::Range(kFirstEdition, kLastEdition));
+  // Commands that read an EDIT file take --edition auto, also when it is left
+  // out; those that make one (sample, encrypt) need the edition.
+  std::string edition_option = "auto";
+  const auto edition_check = [](bool auto_allowed) {
+    return CLI::Validator(
+        [auto_allowed](std::string& v) -> std::string {
+          if (auto_allowed && v == "auto") return "";
+          int n = 0;
+          std::size_t used = 0;
+          try {
+            n = std::stoi(v, &used);
+          } catch (const std::exception&) {
+            used = 0;
+          }
+          if (used == v.size() && IsEdition(n)) return "";
+          return "the edition is " + std::to_string(kFirstEdition) + " to " + std::to_string(kLastEdition) +
+                 (auto_allowed ? ", or auto" : "");
+        },
+        auto_allowed ? "16..21|auto" : "16..21");
+  };
+  auto add_common = [&](CLI::App* sub, bool reads_edit_file = true) {
+    CLI::Option* edition = sub->add_option("--edition", edition_option,
+                                           reads_edit_file ? "edition of the file, 16 to 21, or auto (the default): "
+                                                             "each edition's key is tried, newest first"
+                                                           : "edition of the file, 16 to 21");
+    edition->check(edition_check(reads_edit_file));
+    if (!reads_edit_file) edition->required();
     sub->add_option("--crypter", common.crypter,
                     std::string("the crypter library (default: lib/") + kLibraryName +
                         " under the working folder, then beside the program)");
@@ -475,7 +515,7 @@ int Main(int argc, char** argv) {
   decrypt->add_option("FILE", file, "EDIT file")->required();
   decrypt->add_option("OUT", out, "output file")->required();
   CLI::App* encrypt = app.add_subcommand("encrypt", "encrypt decrypted bytes into an EDIT file");
-  add_common(encrypt);
+  add_common(encrypt, false);
   encrypt->add_option("IN", in, "decrypted bytes")->required();
   encrypt->add_option("OUT", out, "EDIT file to write")->required();
   CLI::App* resave = app.add_subcommand("resave", "open and save to OUT");
@@ -489,7 +529,7 @@ int Main(int argc, char** argv) {
   apply->add_option("EDITS", edits, "JSON edits")->required();
   apply->add_option("OUT", out, "EDIT file to write")->required();
   CLI::App* sample = app.add_subcommand("sample", "write a sample EDIT file");
-  add_common(sample);
+  add_common(sample, false);
   sample->add_option("OUT", out, "EDIT file to write")->required();
   sample->add_option("--players", players, "number of players (default: the squads and a few more)")
       ->check(CLI::NonNegativeNumber);
@@ -543,6 +583,7 @@ int Main(int argc, char** argv) {
     const int code = app.exit(e);  // prints the help or the error
     return code == 0 ? kOk : kUsage;
   }
+  common.edition = edition_option == "auto" ? 0 : std::stoi(edition_option);
   if (*info) return Info(common, file);
   if (*dump) return Dump(common, file);
   if (*decrypt) return Decrypt(common, file, out);

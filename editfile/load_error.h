@@ -3,6 +3,7 @@
 // are never reused or renumbered.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace zem {
@@ -37,6 +38,9 @@ enum class LoadErrorKind {
 struct LoadError {
   LoadErrorKind kind;
   std::string detail;  // what exactly failed, for the user and for logs of zemedit
+  // DecryptFailed from a library that gives a reason: its decrypt status
+  // (another edition, cut short, damaged, ...; see DescribeDecryptStatus).
+  std::optional<int> decrypt_status = std::nullopt;
 
   int code() const { return static_cast<int>(kind); }
 };

@@ -20,7 +20,8 @@ LoadError FromCrypter(CrypterFailure f, std::optional<int> decrypt_status = std:
   switch (f) {
     case CrypterFailure::NullDescriptor: return Fail(LoadErrorKind::NoDescriptor, "");
     case CrypterFailure::KeyNotFound: return Fail(LoadErrorKind::KeyNotFound, "");
-    case CrypterFailure::NullData: return Fail(LoadErrorKind::DecryptFailed, DecryptReason(decrypt_status));
+    case CrypterFailure::NullData:
+      return LoadError{LoadErrorKind::DecryptFailed, DecryptReason(decrypt_status), decrypt_status};
     case CrypterFailure::InputTooLarge: return Fail(LoadErrorKind::FileTooLarge, DescribeCrypterFailure(f));
     case CrypterFailure::EmptyEncryptResult: return Fail(LoadErrorKind::EncryptFailed, DescribeCrypterFailure(f));
     case CrypterFailure::LibraryException:

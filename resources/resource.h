@@ -18,6 +18,9 @@
 #define IDM_LOAD_19 40007
 #define IDM_LOAD_20 40008
 #define IDM_LOAD_21 40009
+// The recent files, added below "E&xit" at run time: entry k (from 0) is
+// IDM_RECENT_FILE_1 + k, one id for each of kRecentFileCount entries.
+#define IDM_RECENT_FILE_1 40090
 // Player
 #define IDM_SET_ALL_STATS 40028
 #define IDM_TOGGLE_FPC 40029

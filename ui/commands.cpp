@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "editfile/open_any_edition.h"
 #include "editfile/open_save.h"
 #include "resources/resource.h"
 #include "tools/flag_tools.h"
@@ -16,6 +17,7 @@
 #include "ui/controls.h"
 #include "ui/find_revert.h"
 #include "ui/ids.h"
+#include "ui/open_anywhere.h"
 #include "ui/page_adjustments.h"
 #include "ui/report_commands.h"
 #include "ui/squad_commands.h"
@@ -77,6 +79,8 @@ OPENFILENAMEW FileDialogRequest(App& app, wchar_t* path, const wchar_t* title, D
   return request;
 }
 
+}  // namespace
+
 // The code and the general advice, then what was wrong in the error's own words.
 void ShowLoadFailure(App& app, const LoadError& error) {
   std::wstring reason = WideOf(DescribeLoadError(error.kind));
@@ -88,6 +92,8 @@ void ShowLoadFailure(App& app, const LoadError& error) {
                 error.code(), reason.c_str());
   Warn(app, text, kErrorCaption);
 }
+
+namespace {
 
 void LoadCommand(App& app, int edition) {
   if (!MayDiscardOpenFile(app)) return;
@@ -262,11 +268,14 @@ BehaviourActions DefaultBehaviourActions() {
   return {ShortcutKey, TrimSquadCommand, RandomizeMotionCommand, PickTeamColor, TeamColorEdited, SwatchBrush};
 }
 
-void OpenInWindow(App& app, const std::filesystem::path& path, int edition) {
-  // The pages go to their base state before the file is read; a file that
-  // decrypted gets its edition's adjustments even if its tables then fail.
-  ApplyBasePageState(app.window);
-  if (std::optional<LoadError> error = OpenEditFile(app.state, path, edition)) {
+namespace {
+
+// The window after an open of `path` as `edition` (the pages in their base
+// state before it): a file that decrypted gets its edition's adjustments even
+// if its tables then failed; an opened file is browsed and becomes the most
+// recent file.
+void ShowOpenOutcome(App& app, const std::filesystem::path& path, int edition, const std::optional<LoadError>& error) {
+  if (error) {
     const LoadErrorKind k = error->kind;
     if (k == LoadErrorKind::CountBeyondRoom || k == LoadErrorKind::TableBeyondNext ||
         k == LoadErrorKind::TableBeyondData) {
@@ -284,7 +293,10 @@ void OpenInWindow(App& app, const std::filesystem::path& path, int edition) {
   MirrorUpdate(app, BeginBrowsing(app.state));
   RefreshTitle(app);
   RefreshMenuState(app);
+  NoteRecentFile(app, path);
 }
+
+}  // namespace
 
 // The menu's commands that read or change the open file; the Load commands
 // and Exit work without one.
@@ -324,7 +336,24 @@ void RefreshMenuState(App& app) {
   if (HMENU bar = GetMenu(app.window.mainWindow)) RefreshMenuItems(bar, FileIsOpen(app.state));
 }
 
+void OpenInWindow(App& app, const std::filesystem::path& path, int edition) {
+  // The pages go to their base state before the file is read.
+  ApplyBasePageState(app.window);
+  const std::optional<LoadError> error = OpenEditFile(app.state, path, edition);
+  ShowOpenOutcome(app, path, edition, error);
+}
+
+void OpenAnyEditionInWindow(App& app, const std::filesystem::path& path) {
+  ApplyBasePageState(app.window);
+  const EditionFound found = OpenEditFileAnyEdition(app.state, path);
+  ShowOpenOutcome(app, path, found.edition, found.error);
+}
+
 void OnCommand(App& app, int id, int code) {
+  if (const int entry = id - IDM_RECENT_FILE_1; entry >= 0 && entry < static_cast<int>(kRecentFileCount)) {
+    OpenRecentFileCommand(app, entry);
+    return;
+  }
   switch (id) {
     case IDM_LOAD_16: LoadCommand(app, 16); return;
     case IDM_LOAD_17: LoadCommand(app, 17); return;

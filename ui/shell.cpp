@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "resources/resource.h"
 #include "ui/behaviours.h"
@@ -14,6 +16,7 @@
 #include "ui/find_revert.h"
 #include "ui/ids.h"
 #include "ui/layout.h"
+#include "ui/open_anywhere.h"
 #include "ui/result_dialog.h"
 #include "ui/unsaved_work.h"
 #include "ui/view_binding.h"
@@ -112,6 +115,9 @@ void OnCreate(App& app, HWND window) {
   OnSize(app, SIZE_RESTORED, client.right, client.bottom);
   RefreshMenuState(app);
   SetFocus(GetDlgItem(window, kIdTeamCombo));
+  // A file dropped on the window opens; the File menu lists the recent files.
+  DragAcceptFiles(window, TRUE);
+  ShowRecentFilesInMenu(app);
 }
 
 // Moves the content so that position p of the scroll bar is at the left edge.
@@ -308,6 +314,10 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp)
       OnNotify(*app, *reinterpret_cast<NMHDR*>(lp));
       ScheduleTitleRefresh(*app);
       return 0;
+    case WM_DROPFILES:
+      OpenDroppedFile(*app, reinterpret_cast<HDROP>(wp));
+      ScheduleTitleRefresh(*app);
+      return 0;
     case WM_CLOSE: OnClose(*app); return 0;
     case WM_DESTROY: OnDestroy(*app); return 0;
     case WM_NCDESTROY: OnFinalDestroy(*app, window); return DefWindowProcW(window, message, wp, lp);
@@ -325,6 +335,7 @@ StartResult StartEditor(App& app, HINSTANCE instance, int show) {
     ShowStartupError(app, Widen(*failure));
     return {nullptr, 1};
   }
+  LoadRecentFileList(app);
   HWND main = CreateMainWindow(app, instance);
  
   if (!main) {
@@ -357,8 +368,13 @@ int RunMessageLoop(HWND mainWindow) {
 
 int RunEditor(HINSTANCE instance, int show) {
   App app;  // the one editor of the run, attached to the main window
+  // The recent files are kept in the working folder the editor was started in.
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::current_path(ec);
+  if (!ec) app.recentFilesPath = folder / kRecentFilesName;
   const StartResult started = StartEditor(app, instance, show);
   if (!started.window) return started.exitCode;
+  OpenFromCommandLine(app, GetCommandLineW());
   return RunMessageLoop(started.window);
 }
 

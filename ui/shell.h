@@ -31,7 +31,8 @@ struct StartResult {
 };
 // Start-up up to a shown, painted main window: registers the class, binds the
 // crypter (on failure its message is shown and nothing else is created),
-// creates the window, seeds the random numbers, shows the window.
+// reads the recent files (app.recentFilesPath), creates the window, seeds the
+// random numbers, shows the window.
 StartResult StartEditor(App& app, HINSTANCE instance, int show);
 
 // One message through the dialog-style navigation of the main window, else

@@ -10,6 +10,7 @@
 
 #include "editfile/crypter_binding.h"
 #include "editfile/editor_state.h"
+#include "editfile/recent_files.h"
 #include "ui/seams.h"
 #include "ui/view_mirror.h"
 #include "views/view_text.h"
@@ -114,6 +115,10 @@ struct App {
   WindowState window;
   UiSeams seams = Win32Seams();
   BehaviourActions actions = DefaultBehaviourActions();
+  // The files opened last, as the File menu lists them, and the settings file
+  // that keeps them between runs (none: they are kept for this run only).
+  RecentFiles recentFiles;
+  std::filesystem::path recentFilesPath;
 };
 
 }  // namespace zem

@@ -493,6 +493,45 @@ expect 1 "decrypting a file cut short" -- "$zemedit" decrypt --edition 21 trunca
 grep -q "length does not match" err.txt || fail "a file cut short: no reason given"
 [ -e truncated.dec ] && fail "a failed decrypt wrote its output"
 
+# --edition auto (and left out where a command reads an EDIT file): the edition
+# whose key opens the file, the newest tried first.
+for e in 16 17 18 19 20 21; do
+  expect 0 "info auto $e" -- "$zemedit" info --edition auto "s$e"
+  grep -q "^edition PES$e\$" out.txt || fail "info auto $e: not found as PES$e"
+  expect 0 "dump without --edition $e" -- "$zemedit" dump "s$e"
+  grep -q "\"edition\": $e" out.txt || fail "dump without --edition $e: not found as PES$e"
+  expect 0 "decrypt auto $e" -- "$zemedit" decrypt "s$e" "auto$e.dec"
+  cmp -s "s$e.dec" "auto$e.dec" || fail "decrypt auto $e: other bytes than with --edition $e"
+  expect 3 "check auto $e" -- "$zemedit" check "s$e" --json
+  grep -q "\"edition\":$e," out.txt || fail "check auto $e: not found as PES$e"
+done
+expect 3 "check auto, files of two editions" -- "$zemedit" check s16 s21 --json
+[ "$(grep -c '"edition":16,' out.txt)$(grep -c '"edition":21,' out.txt)" = 11 ] ||
+  fail "check auto: each file is not found as its own edition"
+expect 0 "resave auto" -- "$zemedit" resave s19 auto-resaved19
+expect 0 "the resaved file is PES19" -- "$zemedit" info --edition 19 auto-resaved19
+expect 1 "compare auto with another edition's B" -- "$zemedit" compare s18 s21
+grep -q "file B" err.txt || fail "compare auto: B of another edition is not named"
+# A file no key opens: the most telling refusal, not "another edition".
+expect 1 "auto, a file cut short" -- "$zemedit" info truncated
+grep -q "length does not match" err.txt || fail "auto, a file cut short: not told as cut short"
+expect 1 "decrypt auto, a file cut short" -- "$zemedit" decrypt truncated truncated-auto.dec
+[ -e truncated-auto.dec ] && fail "a failed decrypt auto wrote its output"
+expect 1 "auto, a file of zeros" -- "$zemedit" dump zeros
+grep -q "not an encrypted EDIT file" err.txt || fail "auto, a file of zeros: not told as no EDIT file"
+expect 1 "auto, broken tables" -- "$zemedit" dump counts
+grep -q "failure code 8" err.txt || fail "auto, broken tables of a PES20 file: not told with code 8"
+expect 0 "decrypt auto, broken tables" -- "$zemedit" decrypt counts counts-auto.dec
+cmp -s counts.dec counts-auto.dec || fail "decrypt auto of a PES20 file with broken tables: other bytes"
+expect 1 "auto, a missing file" -- "$zemedit" info no-such-file
+grep -q "failure code 1:" err.txt || fail "auto, a missing file: not told with code 1"
+# Making a file needs its edition.
+expect 2 "sample needs an edition" -- "$zemedit" sample auto-sample
+expect 2 "sample refuses auto" -- "$zemedit" sample --edition auto auto-sample
+expect 2 "encrypt refuses auto" -- "$zemedit" encrypt --edition auto s21.dec auto-enc
+[ -e auto-sample ] || [ -e auto-enc ] && fail "a refused sample or encrypt was written"
+expect 2 "an edition that is no number" -- "$zemedit" info --edition 2l s21
+
 # Usage.
 expect 2 "no command" -- "$zemedit"
 expect 2 "unknown edition" -- "$zemedit" info --edition 15 s16

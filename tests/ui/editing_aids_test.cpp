@@ -19,6 +19,7 @@
 #include "editfile/crypter_binding.h"
 #include "editfile/edition_layout.h"
 #include "editfile/open_save.h"
+#include "editfile/recent_files.h"
 #include "editfile/sample_file.h"
 #include "harness.h"
 #include "model/edition.h"
@@ -185,7 +186,11 @@ TEST_F(EditingAids, MenuCommandsThatNeedAFileAreGreyedWithoutOne) {
   const auto expectAll = [&](bool fileOpen) {
     const std::map<UINT, bool> enabled = enabledCommands();
     EXPECT_GE(enabled.size(), 24u);
-    for (const auto& [id, on] : enabled) EXPECT_EQ(on, fileOpen || withoutFile.count(id) > 0) << id;
+    for (const auto& [id, on] : enabled) {
+      // The recent files open a file of their own.
+      const bool recent = id >= IDM_RECENT_FILE_1 && id < IDM_RECENT_FILE_1 + static_cast<UINT>(kRecentFileCount);
+      EXPECT_EQ(on, fileOpen || recent || withoutFile.count(id) > 0) << id;
+    }
   };
   {
     SCOPED_TRACE("at start");
