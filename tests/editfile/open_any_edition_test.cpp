@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "temp_folder.h"
+#include "own_crypter.h"
 
 #include "crypter/edit_image.h"
 #include "crypter/pesx_crypter.h"
@@ -15,17 +16,6 @@ namespace zem {
 namespace {
 namespace fs = std::filesystem;
 
-const CrypterLibrary& Library() {
-  static CrypterLibrary lib;
-  static const bool bound = [] {
-    auto failure = BindCrypter(DefaultCrypterPath(), lib);
-    EXPECT_FALSE(failure.has_value()) << *failure;
-    return !failure;
-  }();
-  (void)bound;
-  return lib;
-}
-
 std::vector<uint8_t> SampleImage(int edition) {
   SampleOptions o;
   o.edition = edition;
@@ -34,14 +24,14 @@ std::vector<uint8_t> SampleImage(int edition) {
 }
 
 std::vector<uint8_t> Sealed(int edition, const std::vector<uint8_t>& image) {
-  const auto sealed = EncryptImage(Library(), edition, image);
+  const auto sealed = EncryptImage(test::OwnCrypter(), edition, image);
   EXPECT_TRUE(sealed.ok());
   return sealed.value;
 }
 
 class AnyEdition : public ::testing::Test {
  protected:
-  void SetUp() override { st.crypter = &Library(); }
+  void SetUp() override { st.crypter = &test::OwnCrypter(); }
   fs::path Put(const char* name, const std::vector<uint8_t>& bytes) {
     const fs::path p = dir.path / name;
     EXPECT_EQ(WriteFileReplacing(p, bytes), FileIoError::None);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "temp_folder.h"
+#include "own_crypter.h"
 
 #include <fstream>
 #include <random>
@@ -31,18 +32,6 @@ void Write(const fs::path& p, const std::vector<uint8_t>& bytes) {
   ASSERT_EQ(WriteFileReplacing(p, bytes), FileIoError::None);
 }
 
-// The project's crypter library, bound once for all tests.
-const CrypterLibrary& Library() {
-  static CrypterLibrary lib;
-  static bool bound = [] {
-    auto failure = BindCrypter(DefaultCrypterPath(), lib);
-    EXPECT_FALSE(failure.has_value()) << *failure;
-    return !failure;
-  }();
-  (void)bound;
-  return lib;
-}
-
 std::vector<uint8_t> SampleImage(int edition, int teams = 3) {
   SampleOptions o;
   o.edition = edition;
@@ -51,20 +40,20 @@ std::vector<uint8_t> SampleImage(int edition, int teams = 3) {
 }
 
 std::vector<uint8_t> SampleFile(int edition, const std::vector<uint8_t>& image) {
-  const auto sealed = EncryptImage(Library(), edition, image);
+  const auto sealed = EncryptImage(test::OwnCrypter(), edition, image);
   EXPECT_TRUE(sealed.ok());
   return sealed.value;
 }
 
 std::vector<uint8_t> Decrypted(int edition, const fs::path& file) {
-  const auto plain = DecryptImage(Library(), edition, Read(file));
+  const auto plain = DecryptImage(test::OwnCrypter(), edition, Read(file));
   EXPECT_TRUE(plain.ok());
   return plain.value;
 }
 
 class EditFile : public ::testing::TestWithParam<int> {
  protected:
-  void SetUp() override { st.crypter = &Library(); }
+  void SetUp() override { st.crypter = &test::OwnCrypter(); }
   EditorState st;
   TempFolder dir;
 };
@@ -102,7 +91,7 @@ TEST_P(EditFile, AChangedPlayerAndTeamAreTheOnlyBytesThatMove) {
   ASSERT_FALSE(SaveEditFile(st, dir.path / "EDIT").has_value());
 
   EditorState again;
-  again.crypter = &Library();
+  again.crypter = &test::OwnCrypter();
   ASSERT_FALSE(OpenEditFile(again, dir.path / "EDIT", e).has_value());
   EXPECT_EQ(again.players[1].finish, st.players[1].finish);
   EXPECT_EQ(again.teams[2].shirt_numbers[0], 77);
@@ -167,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Editions, EditFile, ::testing::Range(16, 22),
 TEST(SaveWithBackup, BacksUpTheOpenedFileOnceBeforeTheFirstSaveOverIt) {
   TempFolder dir;
   EditorState st;
-  st.crypter = &Library();
+  st.crypter = &test::OwnCrypter();
   const auto original = SampleFile(20, SampleImage(20));
   const fs::path edit = dir.path / "EDIT00000000";
   Write(edit, original);
@@ -195,7 +184,7 @@ TEST(SaveWithBackup, BacksUpTheOpenedFileOnceBeforeTheFirstSaveOverIt) {
 TEST(SaveWithBackup, AFailedBackupIsReportedStaysDueAndTheSaveGoesOn) {
   TempFolder dir;
   EditorState st;
-  st.crypter = &Library();
+  st.crypter = &test::OwnCrypter();
   const fs::path edit = dir.path / "EDIT";
   Write(edit, SampleFile(18, SampleImage(18)));
   ASSERT_FALSE(OpenEditFile(st, edit, 18).has_value());
@@ -211,7 +200,7 @@ TEST(SaveWithBackup, AFailedBackupIsReportedStaysDueAndTheSaveGoesOn) {
 TEST(SaveEditFile, AVanishedFolderFailsAndNothingIsWritten) {
   TempFolder dir;
   EditorState st;
-  st.crypter = &Library();
+  st.crypter = &test::OwnCrypter();
   Write(dir.path / "EDIT", SampleFile(21, SampleImage(21)));
   ASSERT_FALSE(OpenEditFile(st, dir.path / "EDIT", 21).has_value());
   const auto e = SaveEditFile(st, dir.path / "gone" / "EDIT");
@@ -231,7 +220,7 @@ TEST(SaveEditFile, AVanishedFolderFailsAndNothingIsWritten) {
 TEST(SaveEditFile, AFailedRenameLeavesTheTargetAndNoTemporaryFile) {
   TempFolder dir;
   EditorState st;
-  st.crypter = &Library();
+  st.crypter = &test::OwnCrypter();
   const fs::path source = dir.path / "source" / "EDIT";
   fs::create_directory(source.parent_path());
   Write(source, SampleFile(17, SampleImage(17)));
@@ -256,7 +245,7 @@ TEST(SaveEditFile, AFailedRenameLeavesTheTargetAndNoTemporaryFile) {
 TEST(OpenEditFile, AFileOneByteOverTheLimitIsTooLarge) {
   TempFolder dir;
   EditorState st;
-  st.crypter = &Library();
+  st.crypter = &test::OwnCrypter();
   const fs::path big = dir.path / "EDIT";
   std::ofstream(big, std::ios::binary).close();
   fs::resize_file(big, kMaxEditFileSize + 1);
@@ -270,7 +259,7 @@ TEST(OpenEditFile, AFileOneByteOverTheLimitIsTooLarge) {
 TEST(SaveWithBackup, AReadOnlyFolderLeavesTheOldFileByteIdentical) {
   TempFolder dir;
   EditorState st;
-  st.crypter = &Library();
+  st.crypter = &test::OwnCrypter();
   const fs::path folder = dir.path / "ro";
   fs::create_directory(folder);
   const auto original = SampleFile(19, SampleImage(19));

@@ -17,6 +17,7 @@
 #include "editfile/open_save.h"
 #include "editfile/sample_file.h"
 #include "temp_folder.h"
+#include "own_crypter.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -28,17 +29,6 @@ namespace zem {
 namespace {
 namespace fs = std::filesystem;
 using test::TempFolder;
-
-const CrypterLibrary& OwnLibrary() {
-  static CrypterLibrary lib;
-  static const bool bound = [] {
-    auto failure = BindCrypter(DefaultCrypterPath(), lib);
-    EXPECT_FALSE(failure.has_value()) << *failure;
-    return !failure;
-  }();
-  (void)bound;
-  return lib;
-}
 
 std::vector<uint8_t> SampleImage(int edition) {
   SampleOptions o;
@@ -58,7 +48,7 @@ void Write(const fs::path& p, const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<uint8_t> Decrypted(int edition, const fs::path& file) {
-  auto plain = DecryptImage(OwnLibrary(), edition, Read(file));
+  auto plain = DecryptImage(test::OwnCrypter(), edition, Read(file));
   EXPECT_TRUE(plain.ok()) << file;
   return plain.value;
 }
@@ -151,7 +141,7 @@ TEST(SaveWithBackup, AFileReachedThroughALinkIsSavedThereAndItsBackupKeepsItsPer
     fs::create_directory(dir.path / "data");
     const fs::path real = dir.path / "data" / "EDIT";
     const fs::path edit = c.link ? dir.path / "EDIT" : real;
-    const auto original = EncryptImage(OwnLibrary(), 20, SampleImage(20)).value;
+    const auto original = EncryptImage(test::OwnCrypter(), 20, SampleImage(20)).value;
     Write(real, original);
     ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
     if (c.link) fs::create_symlink("data/EDIT", edit);
@@ -160,7 +150,7 @@ TEST(SaveWithBackup, AFileReachedThroughALinkIsSavedThereAndItsBackupKeepsItsPer
       ASSERT_EQ(::chmod(BackupPathOf(edit).c_str(), 0644), 0);
     }
     EditorState st;
-    st.crypter = &OwnLibrary();
+    st.crypter = &test::OwnCrypter();
     ASSERT_FALSE(OpenEditFile(st, edit, 20).has_value()) << c.what;
     ChangeAPlayer(st);
     const SaveOutcome o = SaveWithBackup(st, edit);
@@ -206,7 +196,7 @@ struct Scene {
   std::vector<uint8_t> earlier{0xEB, 0xEB, 0xEB};
   std::unique_ptr<EditorState> st;
 
-  Scene() : original(EncryptImage(OwnLibrary(), kEdition, SampleImage(kEdition)).value) {}
+  Scene() : original(EncryptImage(test::OwnCrypter(), kEdition, SampleImage(kEdition)).value) {}
 
   void Reset() {
     Write(edit, original);
@@ -216,7 +206,7 @@ struct Scene {
     ::chmod(backup.c_str(), 0600);
 #endif
     st = std::make_unique<EditorState>();
-    st->crypter = &OwnLibrary();
+    st->crypter = &test::OwnCrypter();
     ASSERT_FALSE(OpenEditFile(*st, edit, kEdition).has_value());
     ChangeAPlayer(*st);
   }

@@ -10,22 +10,12 @@
 #include "editfile/open_save.h"
 #include "editfile/sample_file.h"
 #include "temp_folder.h"
+#include "own_crypter.h"
 
 namespace zem {
 namespace {
 namespace fs = std::filesystem;
 using test::TempFolder;
-
-const CrypterLibrary& Library() {
-  static CrypterLibrary lib;
-  static bool bound = [] {
-    auto failure = BindCrypter(DefaultCrypterPath(), lib);
-    EXPECT_FALSE(failure.has_value()) << *failure;
-    return !failure;
-  }();
-  (void)bound;
-  return lib;
-}
 
 // Gives record `to` everything record `from` stores, as edits would; its id
 // (read-only on screen, and what PES16's appearance entry names) and its
@@ -58,12 +48,12 @@ int32_t Index(std::size_t i) { return static_cast<int32_t>(i); }
 class SavedRecords : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    st.crypter = &Library();
+    st.crypter = &test::OwnCrypter();
     SampleOptions o;
     o.edition = GetParam();
     o.teams = 4;
     const std::vector<uint8_t> image = BuildDecryptedImage(o.edition, MakeSampleRecords(o));
-    const auto sealed = EncryptImage(Library(), o.edition, image);
+    const auto sealed = EncryptImage(test::OwnCrypter(), o.edition, image);
     ASSERT_TRUE(sealed.ok());
     path = dir.path / "EDIT";
     std::ofstream(path, std::ios::binary)
@@ -145,7 +135,7 @@ TEST_P(SavedRecords, TheDataFollowsASuccessfulSaveAndNotAFailedOne) {
   const PlayerRecord saved_player = st.players[lp[0]];
   const TeamRecord saved_team = st.teams[lt[0]];
   ASSERT_FALSE(SaveEditFile(st, path).has_value());
-  const auto on_disk = DecryptImage(Library(), st.edition, [&] {
+  const auto on_disk = DecryptImage(test::OwnCrypter(), st.edition, [&] {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }());

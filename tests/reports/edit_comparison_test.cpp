@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../editfile/temp_folder.h"
+#include "../editfile/own_crypter.h"
 #include "codecs/player_tables.h"
 #include "editfile/decode_image.h"
 #include "editfile/edition_layout.h"
@@ -372,23 +373,12 @@ TEST(CompareDatabases, SlotWalksStopAtFortySlots) {
 
 // --- Through files ----------------------------------------------------------
 
-const CrypterLibrary& Library() {
-  static CrypterLibrary lib;
-  static bool bound = [] {
-    auto failure = BindCrypter(DefaultCrypterPath(), lib);
-    EXPECT_FALSE(failure.has_value()) << *failure;
-    return !failure;
-  }();
-  (void)bound;
-  return lib;
-}
-
 fs::path WriteSample(const fs::path& path, int edition, int teams = 4, uint32_t seed = 1) {
   SampleOptions o;
   o.edition = edition;
   o.teams = teams;
   o.seed = seed;
-  const auto sealed = EncryptImage(Library(), edition, BuildDecryptedImage(edition, MakeSampleRecords(o)));
+  const auto sealed = EncryptImage(test::OwnCrypter(), edition, BuildDecryptedImage(edition, MakeSampleRecords(o)));
   EXPECT_TRUE(sealed.ok());
   EXPECT_EQ(WriteFileReplacing(path, sealed.value), FileIoError::None);
   return path;
@@ -397,7 +387,7 @@ fs::path WriteSample(const fs::path& path, int edition, int teams = 4, uint32_t 
 class CompareFiles : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    a.crypter = &Library();
+    a.crypter = &test::OwnCrypter();
     ASSERT_FALSE(OpenEditFile(a, WriteSample(dir.path / "A", GetParam()), GetParam()));
   }
   test::TempFolder dir;
@@ -411,7 +401,7 @@ TEST_P(CompareFiles, AFileAgainstItselfAndAgainstASavedChange) {
   EXPECT_EQ(std::get<Comparison>(same).report, kNoChangesFound);
 
   EditorState b;
-  b.crypter = &Library();
+  b.crypter = &test::OwnCrypter();
   ASSERT_FALSE(OpenEditFile(b, dir.path / "A", e));
   const uint32_t id = b.teams[1].player_ids[4];
   PlayerRecord* p = nullptr;
