@@ -27,6 +27,10 @@ struct BehaviourData {
   RECT design;  // ControlDesignRect
   WNDPROC own;  // the control's procedure
   int placedHeight;  // a combo: the height with its list that it was last given
+  // A number's up-down. It lies over the number's right end (their design
+  // rectangles overlap), and the number, above it, paints over that part
+  // whenever it repaints (a new value): the up-down is repainted after it.
+  HWND spin = nullptr;
 };
 
 LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp);
@@ -185,6 +189,14 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLORBTN:
       if (HBRUSH brush = OnPageButtonColour(d, wp, lp)) return reinterpret_cast<LRESULT>(brush);
       break;
+    case WM_PAINT:
+    case WM_NCPAINT:
+      if (d.spin) {
+        const LRESULT result = Own(d, w, m, wp, lp);
+        RedrawWindow(d.spin, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+        return result;
+      }
+      break;
     case WM_NCDESTROY: return OnFinalMessage(&d, w, wp, lp);
     default: break;
   }
@@ -210,6 +222,12 @@ void AttachBehaviour(App& app, HWND control, Behaviour behaviour, int droppedHei
   SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(d));
   SetPropW(control, kBehaviourProperty, d);
   d->own = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BehaviourProc)));
+}
+
+void NoteSpinOfNumber(HWND spin) {
+  HWND number = reinterpret_cast<HWND>(SendMessageW(spin, UDM_GETBUDDY, 0, 0));
+  if (!number || !GetPropW(number, kBehaviourProperty)) return;
+  if (BehaviourData* d = DataOf(number)) d->spin = spin;
 }
 
 std::optional<RECT> ControlDesignRect(HWND control) {

@@ -23,6 +23,13 @@ struct App;
 // reports only the closed height on some systems).
 void AttachBehaviour(App& app, HWND control, Behaviour behaviour, int droppedHeight = 0);
 
+// Tells a number (an edit with a behaviour) that the up-down `spin` is
+// attached to it. The up-down lies over the number's right end, as their
+// design rectangles place them, below it in Z order: each time the number
+// paints, the up-down is painted again after it, so that a new value never
+// hides the arrows.
+void NoteSpinOfNumber(HWND spin);
+
 // The rectangle recorded by AttachBehaviour; nothing for a window without a
 // behaviour.
 std::optional<RECT> ControlDesignRect(HWND control);

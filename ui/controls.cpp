@@ -70,6 +70,7 @@ HWND CreateControl(App& app, HWND parent, const CatalogueEntry& c) {
     default: break;
   }
   AttachBehaviour(app, w, BehaviourOf(c), c.kind == ControlKind::Combo ? c.h : 0);
+  if (c.kind == ControlKind::UpDown) NoteSpinOfNumber(w);
   return w;
 }
 
