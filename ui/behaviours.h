@@ -23,6 +23,13 @@ struct App;
 // reports only the closed height on some systems).
 void AttachBehaviour(App& app, HWND control, Behaviour behaviour, int droppedHeight = 0);
 
+// Lets the page of a number (an edit with a behaviour, on a page with one)
+// draw it while it does not have the focus: the page paints all its numbers
+// at once, which is far cheaper than each edit painting itself. The edit stays
+// a real, visible window in its place (id, text, Tab order, clicks,
+// messages); with the focus it paints itself.
+void DrawNumberOnPage(HWND number);
+
 // Tells a number (an edit with a behaviour) that the up-down `spin` is
 // attached to it. The up-down lies over the number's right end, as their
 // design rectangles place them, below it in Z order: each time the number

@@ -71,6 +71,8 @@ HWND CreateControl(App& app, HWND parent, const CatalogueEntry& c) {
   }
   AttachBehaviour(app, w, BehaviourOf(c), c.kind == ControlKind::Combo ? c.h : 0);
   if (c.kind == ControlKind::UpDown) NoteSpinOfNumber(w);
+  const bool number = c.kind == ControlKind::NumberEdit || c.kind == ControlKind::PlainNumberEdit;
+  if (number && parent != app.window.mainWindow) DrawNumberOnPage(w);
   return w;
 }
 

@@ -12,6 +12,7 @@
 #include "editfile/crypter_binding.h"
 #include "editfile/sample_file.h"
 #include "harness.h"
+#include "ui/commands.h"
 #include "ui/ids.h"
 #include "views/control_value.h"
 #include "views/player_view.h"
@@ -141,5 +142,115 @@ TEST_F(SwitchPaint, ASwitchPaintsThePageAsARedrawOfEverythingDoes) {
   }
 }
 
+// Page Down with the focus in a number: the number shows the next player's
+// value itself, and its up-down stays painted over it.
+TEST_F(SwitchPaint, AFocusedNumberKeepsItsUpDownThroughASwitch) {
+  OpenSample();
+  ShowTab(0);
+  HWND page = app.window.statsPage;
+  HWND number = GetDlgItem(page, kIdFirstAbilityEdit);
+  SetFocus(number);
+  Settle();
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    const std::wstring before = TextOf(number);
+    ShortcutKey(app, VK_NEXT);  // what Page Down in the number does
+    Settle();
+    ASSERT_EQ(GetFocus(), number);
+    HideCaret(number);  // the blinking caret is no part of the comparison
+    const std::vector<uint32_t> switched = Pixels(page);
+    RedrawWhole();
+    EXPECT_EQ(FirstDifference(page, switched, Pixels(page)), "none") << "value " << TextOf(number).size();
+    ShowCaret(number);
+    if (TextOf(number) != before) return;  // a value changed under the focus: seen
+  }
+  ADD_FAILURE() << "no switch changed the focused number";
+}
+
+// The numbers of the pages are drawn by their page while they do not have the
+// focus, and a text they are given waits until the edit needs it: by its id,
+// each still reads back, tells its page of the change and holds the text once
+// it is focused, typed into or Tabbed to.
+TEST_F(SwitchPaint, ANumberDrawnByItsPageAnswersAsTheEditWould) {
+  HWND stats = app.window.statsPage;
+  HWND first = GetDlgItem(stats, kIdFirstAbilityEdit);
+  HWND second = GetDlgItem(stats, kIdFirstAbilityEdit + 2);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+
+  struct Case {
+    const char* name;
+    const wchar_t* text;
+  };
+  const Case cases[] = {{"empty", L""}, {"one digit", L"7"}, {"longer than the limit", L"12345"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetWindowTextW(second, c.text);
+    wchar_t back[16] = {L'x'};
+    EXPECT_EQ(GetWindowTextW(second, back, 16), static_cast<int>(wcslen(c.text)));
+    EXPECT_STREQ(back, c.text);
+    EXPECT_EQ(GetWindowTextLengthW(second), static_cast<int>(wcslen(c.text)));
+    EXPECT_EQ(TextOf(GetDlgItem(stats, kIdFirstAbilityEdit + 2)), c.text);
+  }
+  // A buffer too small gets the start of the text.
+  SetWindowTextW(second, L"12345");
+  wchar_t small[3] = {};
+  EXPECT_EQ(GetWindowTextW(second, small, 3), 2);
+  EXPECT_STREQ(small, L"12");
+
+  // Tab into it: it holds the text, all of it selected.
+  SetWindowTextW(second, L"7");
+  SetFocus(first);
+  PressKey(first, VK_TAB);
+  ASSERT_EQ(GetFocus(), second);
+  DWORD from = 1, to = 0;
+  SendMessageW(second, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  EXPECT_EQ(from, 0u);
+  EXPECT_EQ(to, 1u);
+  EXPECT_EQ(SendMessageW(second, EM_LINELENGTH, 0, 0), 1);
+
+  // Typing after the text given while the page drew it.
+  SetFocus(first);
+  SetWindowTextW(second, L"4");
+  SetFocus(second);
+  SendMessageW(second, EM_SETSEL, 1, 1);
+  SendMessageW(second, WM_CHAR, L'2', 1);
+  EXPECT_EQ(TextOf(second), L"42");
+}
+
+// A text set while the page draws a number is announced to the page as the
+// edit announces it: a team colour's edit updates its swatch.
+TEST_F(SwitchPaint, ATextPutOffStillTellsThePage) {
+  HWND colour = GetDlgItem(app.window.teamPage, kIdFirstColourEdit);
+  ASSERT_NE(colour, nullptr);
+  ASSERT_NE(GetFocus(), colour);
+  TheScript().colourEdits.clear();
+  SetWindowTextW(colour, L"12");
+  ASSERT_EQ(TheScript().colourEdits.size(), 1u);
+  EXPECT_EQ(TheScript().colourEdits[0], kIdFirstColourEdit);
+  // Setting the text into the edit once it is focused says nothing more.
+  SetFocus(colour);
+  EXPECT_EQ(TheScript().colourEdits.size(), 1u);
+  EXPECT_EQ(TextOf(colour), L"12");
+}
+
+// A number that had the focus and lost it is drawn by the page again, as a
+// redraw of everything draws it.
+TEST_F(SwitchPaint, ANumberLeftAfterTypingLooksAsRedrawn) {
+  OpenSample();
+  ShowTab(0);
+  HWND page = app.window.statsPage;
+  HWND number = GetDlgItem(page, kIdFirstAbilityEdit + 4);
+  SetFocus(number);
+  SendMessageW(number, EM_SETSEL, 0, -1);
+  SendMessageW(number, WM_CHAR, L'9', 1);
+  Settle();
+  SetFocus(List());
+  Settle();
+  const std::vector<uint32_t> left = Pixels(page);
+  RedrawWhole();
+  EXPECT_EQ(FirstDifference(page, left, Pixels(page)), "none");
+  EXPECT_EQ(TextOf(number), L"9");
+}
 }  // namespace
 }  // namespace zem::test
