@@ -100,9 +100,20 @@ bool Shown(HWND w) { return w && (GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE) != 
 
 // The part of its page that a number drawn by the page covers: its window
 // rectangle, less its shown up-down, which paints itself over the number.
-void InvalidateNumberArea(const BehaviourData& d, HWND w) {
+// A control's client area in its parent's coordinates.
+RECT ClientInParent(HWND w) {
+  POINT origin{0, 0};
+  MapWindowPoints(w, GetParent(w), &origin, 1);
+  RECT inside{};
+  GetClientRect(w, &inside);
+  OffsetRect(&inside, origin.x, origin.y);
+  return inside;
+}
+
+// `textOnly`: only what is inside its border changed.
+void InvalidateNumberArea(const BehaviourData& d, HWND w, bool textOnly = false) {
   HWND page = GetParent(w);
-  const RECT r = WindowRectInParent(w);
+  const RECT r = textOnly ? ClientInParent(w) : WindowRectInParent(w);
   HRGN area = CreateRectRgnIndirect(&r);
   if (Shown(d.spin)) {
     const RECT s = WindowRectInParent(d.spin);
@@ -182,12 +193,19 @@ void DrawNumber(HWND page, HWND n, const BehaviourData& d, HDC dc) {
     ExcludeClipRect(dc, s.left, s.top, s.right, s.bottom);
   }
   IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
-  DrawNumberBorder(n, dc, r);
-  POINT client{0, 0};
-  MapWindowPoints(n, page, &client, 1);
-  RECT inside{};
-  GetClientRect(n, &inside);
-  OffsetRect(&inside, client.x, client.y);
+  const RECT inside = ClientInParent(n);
+  // The border only where the paint reaches it (a new text reaches only inside).
+  const RECT ring[] = {{r.left, r.top, r.right, inside.top},
+                       {r.left, inside.bottom, r.right, r.bottom},
+                       {r.left, inside.top, inside.left, inside.bottom},
+                       {inside.right, inside.top, r.right, inside.bottom}};
+  for (const RECT& part : ring) {
+    if (!IsRectEmpty(&part) && RectVisible(dc, &part)) {
+      DrawNumberBorder(n, dc, r);
+      break;
+    }
+  }
+  const POINT client{inside.left, inside.top};
   IntersectClipRect(dc, inside.left, inside.top, inside.right, inside.bottom);
   const bool enabled = IsWindowEnabled(n) != FALSE;
   const UINT ask = enabled && !(GetWindowLongW(n, GWL_STYLE) & ES_READONLY) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC;
@@ -301,7 +319,7 @@ void FlushText(BehaviourData& d, HWND w) {
 LRESULT PutOffText(BehaviourData& d, HWND w, const wchar_t* text) {
   d.text = text ? text : L"";
   d.textPutOff = true;
-  InvalidateNumberArea(d, w);
+  InvalidateNumberArea(d, w, true);
   HWND parent = GetParent(w);
   const int id = GetDlgCtrlID(w);
   SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, EN_UPDATE), reinterpret_cast<LPARAM>(w));
