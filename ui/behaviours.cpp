@@ -1,10 +1,14 @@
 #include "ui/behaviours.h"
 
 #include <commctrl.h>
+#include <usp10.h>
+#include <uxtheme.h>
+#include <vsstyle.h>
 #include <windowsx.h>
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ui/commands.h"
 #include "ui/ids.h"
@@ -31,6 +35,27 @@ struct BehaviourData {
   WNDPROC own;  // the control's procedure
   int placedHeight;  // a combo: the height with its list that it was last given
   bool refusedHighSurrogate = false;  // an edit refused the first half of a pair: the second goes too
+  // A number's up-down. It lies over the number's right end (their design
+  // rectangles overlap), and the number, above it, paints over that part
+  // whenever it repaints (a new value): the up-down is repainted after it.
+  HWND spin = nullptr;
+  // A number of a page that its page draws while it has no focus (see
+  // DrawNumberOnPage): `drawnByPage` while it does not paint itself.
+  bool standIn = false;
+  bool drawnByPage = false;
+  // Covered in part by a control above it other than a label, it paints
+  // itself. A label that reaches into it (too long for its room) paints
+  // before it in Z order; a label: the numbers drawn again over it after it
+  // paints (see PaintLabel).
+  bool overlapped = false;
+  std::vector<HWND> numbersOver;
+  // A text given while the page draws it, not yet set into the edit (see
+  // PutOffText); `flushing` while it is set.
+  bool textPutOff = false;
+  bool flushing = false;
+  std::wstring text;
+  // A page: the numbers it draws.
+  std::vector<HWND> numbers;
 };
 
 LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp);
@@ -51,6 +76,261 @@ RECT PlacedRect(const BehaviourData& d, HWND control) {
   RECT r = WindowRectInParent(control);
   if (IsCombo(d.behaviour)) r.bottom = r.top + d.placedHeight;
   return r;
+}
+
+// --- Numbers drawn by their page ---------------------------------------------
+//
+// Painting and setting text cost per window: a switch of player that rewrote
+// thirty numbers spent most of its time in thirty edits taking their texts and
+// painting themselves (and their up-downs after them). So a page's numbers
+// that do not have the focus leave their painting to the page, which draws
+// them all in its one paint, as the edit draws itself; and a text they are
+// given waits in the behaviour, which answers for the edit, until the edit
+// itself needs it. The edits stay real, visible windows in their places:
+// their ids, texts (as WM_GETTEXT tells them), notifications, Tab order and
+// clicks are unchanged. One that takes the focus (Tab, a click) holds its
+// text and paints itself until it loses the focus.
+
+bool Shown(HWND w) { return w && (GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+// The part of its page that a number drawn by the page covers: its window
+// rectangle, less its shown up-down, which paints itself over the number.
+// A control's client area in its parent's coordinates.
+RECT ClientInParent(HWND w) {
+  POINT origin{0, 0};
+  MapWindowPoints(w, GetParent(w), &origin, 1);
+  RECT inside{};
+  GetClientRect(w, &inside);
+  OffsetRect(&inside, origin.x, origin.y);
+  return inside;
+}
+
+// `textOnly`: only what is inside its border changed.
+void InvalidateNumberArea(const BehaviourData& d, HWND w, bool textOnly = false) {
+  HWND page = GetParent(w);
+  const RECT r = textOnly ? ClientInParent(w) : WindowRectInParent(w);
+  HRGN area = CreateRectRgnIndirect(&r);
+  if (Shown(d.spin)) {
+    const RECT s = WindowRectInParent(d.spin);
+    HRGN spin = CreateRectRgnIndirect(&s);
+    CombineRgn(area, area, spin, RGN_DIFF);
+    DeleteObject(spin);
+  }
+  // Only the page: its other children there (the group box around the
+  // numbers) are not drawn again.
+  RedrawWindow(page, nullptr, area, RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN);
+  DeleteObject(area);
+}
+
+void BecomeDrawnByPage(BehaviourData& d, HWND w) {
+  if (d.drawnByPage) return;
+  d.drawnByPage = true;
+  if (!d.overlapped) InvalidateNumberArea(d, w);
+}
+
+void BecomeOwnWindow(BehaviourData& d, HWND w) {
+  if (!d.drawnByPage) return;
+  d.drawnByPage = false;
+  RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+}
+
+// Messages after which a number drawn by the page looks different.
+bool ChangesLook(UINT m) {
+  switch (m) {
+    case WM_SETTEXT:
+    case EM_REPLACESEL:
+    case WM_ENABLE:
+    case WM_SETFONT:
+    case EM_SETREADONLY:
+    case EM_SETMARGINS:
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+    case WM_STYLECHANGED:
+    case WM_THEMECHANGED:
+    case WM_SYSCOLORCHANGE: return true;
+    default: return false;
+  }
+}
+
+// A number's border, as the edit draws it without the focus: the visual
+// style's edit frame, or the sunken client edge without one.
+void DrawNumberBorder(HWND n, HDC dc, RECT r) {
+  if (HTHEME theme = GetWindowTheme(n)) {
+    const LONG style = GetWindowLongW(n, GWL_STYLE);
+    const int state = !IsWindowEnabled(n) ? ETS_DISABLED : (style & ES_READONLY) ? ETS_READONLY : ETS_NORMAL;
+    DrawThemeBackground(theme, dc, EP_EDITTEXT, state, &r, nullptr);
+  } else {
+    DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
+  }
+}
+
+bool DrawnByPage(const BehaviourData& d) { return d.drawnByPage && !d.overlapped; }
+
+// The number's text: the one put off, or the edit's.
+std::wstring TextOf(const BehaviourData& d, HWND n) {
+  if (d.textPutOff) return d.text;
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(n)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(n, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// One number into the page's DC, as the edit paints itself without the focus:
+// the border, the client area in the brush its parent gives, the text at the
+// edit's formatting rectangle, grey when disabled.
+void DrawNumber(HWND page, HWND n, const BehaviourData& d, HDC dc) {
+  const RECT r = WindowRectInParent(n);
+  const int saved = SaveDC(dc);
+  if (Shown(d.spin)) {
+    const RECT s = WindowRectInParent(d.spin);
+    ExcludeClipRect(dc, s.left, s.top, s.right, s.bottom);
+  }
+  IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+  const RECT inside = ClientInParent(n);
+  // The border only where the paint reaches it (a new text reaches only inside).
+  const RECT ring[] = {{r.left, r.top, r.right, inside.top},
+                       {r.left, inside.bottom, r.right, r.bottom},
+                       {r.left, inside.top, inside.left, inside.bottom},
+                       {inside.right, inside.top, r.right, inside.bottom}};
+  for (const RECT& part : ring) {
+    if (!IsRectEmpty(&part) && RectVisible(dc, &part)) {
+      DrawNumberBorder(n, dc, r);
+      break;
+    }
+  }
+  const POINT client{inside.left, inside.top};
+  IntersectClipRect(dc, inside.left, inside.top, inside.right, inside.bottom);
+  const bool enabled = IsWindowEnabled(n) != FALSE;
+  const UINT ask = enabled && !(GetWindowLongW(n, GWL_STYLE) & ES_READONLY) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC;
+  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(page, ask, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(n)));
+  if (!brush) brush = reinterpret_cast<HBRUSH>(DefWindowProcW(page, ask, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(n)));
+  FillRect(dc, &inside, brush);
+  RECT format{};
+  SendMessageW(n, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  OffsetRect(&format, client.x, client.y);
+  IntersectClipRect(dc, format.left, format.top, format.right, format.bottom);
+  if (!enabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+  if (HFONT font = reinterpret_cast<HFONT>(SendMessageW(n, WM_GETFONT, 0, 0))) SelectObject(dc, font);
+  // Laid out and drawn as the edit does it, through the script processor, so
+  // that each glyph lands on the same pixel.
+  const std::wstring text = TextOf(d, n);
+  const int length = static_cast<int>(text.size());
+  SCRIPT_STRING_ANALYSIS laid = nullptr;
+  if (length > 0 && SUCCEEDED(ScriptStringAnalyse(dc, text.c_str(), length, length * 3 / 2 + 16, -1,
+                                                  SSA_LINK | SSA_FALLBACK | SSA_GLYPHS, -1, nullptr, nullptr,
+                                                  nullptr, nullptr, nullptr, &laid))) {
+    ScriptStringOut(laid, format.left, format.top, 0, nullptr, 0, 0, FALSE);
+    ScriptStringFree(&laid);
+  }
+  RestoreDC(dc, saved);
+}
+
+// The page's paint: its background, then each number it draws that the paint
+// reaches, under its up-down.
+void PaintPage(BehaviourData& page, HWND w) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(w, &ps);
+  for (HWND n : page.numbers) {
+    const BehaviourData* d = reinterpret_cast<const BehaviourData*>(GetWindowLongPtrW(n, GWLP_USERDATA));
+    if (!d || !DrawnByPage(*d) || !Shown(n)) continue;
+    const RECT r = WindowRectInParent(n);
+    if (RectVisible(dc, &r)) DrawNumber(w, n, *d, dc);
+  }
+  EndPaint(w, &ps);
+}
+
+// A label that numbers drawn by the page reach into: it paints itself, then
+// they are drawn again over it, as the numbers' own windows would be.
+LRESULT PaintLabel(BehaviourData& label, HWND w, WPARAM wp, LPARAM lp) {
+  const LRESULT result = Own(label, w, WM_PAINT, wp, lp);
+  HWND page = GetParent(w);
+  const RECT l = WindowRectInParent(w);
+  HDC dc = GetDC(w);
+  SetViewportOrgEx(dc, -l.left, -l.top, nullptr);  // the page's coordinates
+  for (HWND n : label.numbersOver) {
+    const BehaviourData* d = reinterpret_cast<const BehaviourData*>(GetWindowLongPtrW(n, GWLP_USERDATA));
+    if (d && DrawnByPage(*d) && Shown(n)) DrawNumber(page, n, *d, dc);
+  }
+  ReleaseDC(w, dc);
+  return result;
+}
+
+// Messages that an edit answers the same whatever its text, or that the
+// behaviour answers for it: a text put off may wait through them. Any other
+// message reaches the edit with its text set first.
+bool KeepsTextPutOff(UINT m) {
+  switch (m) {
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_SETTEXT:
+    case WM_PAINT:
+    case WM_NCPAINT:
+    case WM_ERASEBKGND:
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+    case WM_MOVE:
+    case WM_SIZE:
+    case WM_NCCALCSIZE:
+    case WM_SHOWWINDOW:
+    case WM_ENABLE:
+    case WM_GETFONT:
+    case WM_SETFONT:
+    case WM_GETDLGCODE:
+    case WM_NCHITTEST:
+    case WM_SETCURSOR:
+    case WM_MOUSEMOVE:
+    case WM_NCMOUSEMOVE:
+    case WM_MOUSELEAVE:
+    case WM_NCMOUSELEAVE:
+    case WM_STYLECHANGING:
+    case WM_STYLECHANGED:
+    case WM_THEMECHANGED:
+    case WM_SYSCOLORCHANGE:
+    case WM_QUERYUISTATE:
+    case WM_UPDATEUISTATE:
+    case WM_CHANGEUISTATE:
+    case EM_GETRECT:
+    case kRelayoutMessage: return true;
+    default: return false;
+  }
+}
+
+// Sets a text put off into the edit. Its change notifications were sent when
+// the text was given, so the parent does not hear them again.
+void FlushText(BehaviourData& d, HWND w) {
+  if (!d.textPutOff) return;
+  d.textPutOff = false;
+  const std::wstring text = std::move(d.text);
+  d.text.clear();
+  d.flushing = true;
+  Own(d, w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  d.flushing = false;
+}
+
+// WM_SETTEXT while the page draws the number: the text is kept, the page
+// draws it, and the parent is told as the edit tells it of a set text.
+LRESULT PutOffText(BehaviourData& d, HWND w, const wchar_t* text) {
+  d.text = text ? text : L"";
+  d.textPutOff = true;
+  InvalidateNumberArea(d, w, true);
+  HWND parent = GetParent(w);
+  const int id = GetDlgCtrlID(w);
+  SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, EN_UPDATE), reinterpret_cast<LPARAM>(w));
+  SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, EN_CHANGE), reinterpret_cast<LPARAM>(w));
+  return TRUE;
+}
+
+// WM_GETTEXT and WM_GETTEXTLENGTH of a text put off.
+LRESULT AnswerText(const BehaviourData& d, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_GETTEXTLENGTH) return static_cast<LRESULT>(d.text.size());
+  auto* out = reinterpret_cast<wchar_t*>(lp);
+  if (!out || wp == 0) return 0;
+  const std::size_t n = d.text.size() < wp - 1 ? d.text.size() : wp - 1;
+  d.text.copy(out, n);
+  out[n] = L'\0';
+  return static_cast<LRESULT>(n);
 }
 
 // Moving a window and giving it a font are what make a re-layout slow; a
@@ -223,6 +503,55 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   BehaviourData* data = DataOf(w);
   if (!data) return DefWindowProcW(w, m, wp, lp);
   BehaviourData& d = *data;
+  if (d.standIn) {
+    if (d.textPutOff && !KeepsTextPutOff(m)) FlushText(d, w);
+    if (m == WM_SETTEXT && DrawnByPage(d)) return PutOffText(d, w, reinterpret_cast<const wchar_t*>(lp));
+    if (d.textPutOff && (m == WM_GETTEXT || m == WM_GETTEXTLENGTH)) return AnswerText(d, m, wp, lp);
+    switch (m) {
+      case WM_SETFOCUS: BecomeOwnWindow(d, w); break;
+      case WM_KILLFOCUS: {
+        const LRESULT result = Own(d, w, m, wp, lp);
+        BecomeDrawnByPage(d, w);
+        return result;
+      }
+      case WM_WINDOWPOSCHANGING:
+      case WM_WINDOWPOSCHANGED: {
+        // Where it was and where it is now are drawn again.
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(lp);
+        const UINT still = SWP_NOMOVE | SWP_NOSIZE;
+        const bool moves = (pos->flags & still) != still || (pos->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW));
+        if (DrawnByPage(d) && moves && m == WM_WINDOWPOSCHANGING) InvalidateNumberArea(d, w);
+        const LRESULT result = Own(d, w, m, wp, lp);
+        if (DrawnByPage(d) && moves && m == WM_WINDOWPOSCHANGED) InvalidateNumberArea(d, w);
+        return result;
+      }
+      // The page draws it: it paints nothing itself.
+      case WM_PAINT:
+        if (!DrawnByPage(d)) break;
+        ValidateRect(w, nullptr);
+        return 0;
+      case WM_NCPAINT:
+        if (!DrawnByPage(d)) break;
+        return 0;
+      case WM_ERASEBKGND:
+        if (!DrawnByPage(d)) break;
+        return 1;
+      default:
+        if (DrawnByPage(d) && ChangesLook(m)) {
+          const LRESULT result = Own(d, w, m, wp, lp);
+          InvalidateNumberArea(d, w);
+          return result;
+        }
+        break;
+    }
+  }
+  if (m == WM_PAINT && !d.numbersOver.empty()) return PaintLabel(d, w, wp, lp);
+  if (!d.numbers.empty()) {
+    switch (m) {
+      case WM_PAINT: PaintPage(d, w); return 0;
+      default: break;
+    }
+  }
   switch (m) {
     case kRelayoutMessage:
       if (lp) Relayout(d, w, *reinterpret_cast<const float*>(lp));
@@ -259,6 +588,12 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
       FitColumn(w);
       return 0;
     case WM_COMMAND:
+      if (const BehaviourData* from = lp && GetPropW(reinterpret_cast<HWND>(lp), kBehaviourProperty)
+                                          ? DataOf(reinterpret_cast<HWND>(lp))
+                                          : nullptr;
+          from && from->flushing) {
+        return 0;
+      }
       // What a page's control holds is asked again before anything reads it.
       NoteControlChanged(d.app->window, reinterpret_cast<HWND>(lp), false);
       ScheduleTitleRefresh(*d.app);
@@ -271,6 +606,14 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
       break;
     case WM_CTLCOLORBTN:
       if (HBRUSH brush = OnPageButtonColour(d, wp, lp)) return reinterpret_cast<LRESULT>(brush);
+      break;
+    case WM_PAINT:
+    case WM_NCPAINT:
+      if (d.spin && !DrawnByPage(d)) {
+        const LRESULT result = Own(d, w, m, wp, lp);
+        RedrawWindow(d.spin, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+        return result;
+      }
       break;
     case WM_NCDESTROY: return OnFinalMessage(&d, w, wp, lp);
     default: break;
@@ -305,6 +648,40 @@ void AttachBehaviour(App& app, HWND control, Behaviour behaviour, const RECT& de
 }
 
 void RelayoutControl(HWND control, float s) { SendMessageW(control, kRelayoutMessage, 0, reinterpret_cast<LPARAM>(&s)); }
+
+void DrawNumberOnPage(HWND number) {
+  HWND page = GetParent(number);
+  if (!GetPropW(number, kBehaviourProperty) || !page || !GetPropW(page, kBehaviourProperty)) return;
+  BehaviourData* d = DataOf(number);
+  BehaviourData* p = DataOf(page);
+  if (!d || !p || d->standIn) return;
+  d->standIn = true;
+  // The controls created before it lie above it; a group box only frames it.
+  const RECT r = WindowRectInParent(number);
+  for (HWND above = GetWindow(number, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+    const RECT a = WindowRectInParent(above);
+    RECT both{};
+    if (!IntersectRect(&both, &r, &a)) continue;
+    wchar_t cls[16] = {};
+    GetClassNameW(above, cls, 16);
+    const LONG style = GetWindowLongW(above, GWL_STYLE);
+    if (lstrcmpiW(cls, L"Button") == 0 && (style & BS_TYPEMASK) == BS_GROUPBOX) continue;
+    BehaviourData* label = lstrcmpiW(cls, L"Static") == 0 && GetPropW(above, kBehaviourProperty) ? DataOf(above) : nullptr;
+    if (label) {
+      label->numbersOver.push_back(number);
+    } else {
+      d->overlapped = true;
+    }
+  }
+  p->numbers.push_back(number);
+  if (GetFocus() != number) BecomeDrawnByPage(*d, number);
+}
+
+void NoteSpinOfNumber(HWND spin) {
+  HWND number = reinterpret_cast<HWND>(SendMessageW(spin, UDM_GETBUDDY, 0, 0));
+  if (!number || !GetPropW(number, kBehaviourProperty)) return;
+  if (BehaviourData* d = DataOf(number)) d->spin = spin;
+}
 
 std::optional<RECT> ControlDesignRect(HWND control) {
   const auto* d = static_cast<const BehaviourData*>(GetPropW(control, kBehaviourProperty));

@@ -32,6 +32,20 @@ RECT WindowRectInParent(HWND control);
 // control.
 void RelayoutControl(HWND control, float s);
 
+// Lets the page of a number (an edit with a behaviour, on a page with one)
+// draw it while it does not have the focus: the page paints all its numbers
+// at once, which is far cheaper than each edit painting itself. The edit stays
+// a real, visible window in its place (id, text, Tab order, clicks,
+// messages); with the focus it paints itself.
+void DrawNumberOnPage(HWND number);
+
+// Tells a number (an edit with a behaviour) that the up-down `spin` is
+// attached to it. The up-down lies over the number's right end, as their
+// design rectangles place them, below it in Z order: each time the number
+// paints, the up-down is painted again after it, so that a new value never
+// hides the arrows.
+void NoteSpinOfNumber(HWND spin);
+
 // The rectangle recorded by AttachBehaviour; nothing for a window without a
 // behaviour.
 std::optional<RECT> ControlDesignRect(HWND control);

@@ -139,6 +139,9 @@ HWND CreateControl(App& app, HWND parent, const CatalogueEntry& c, HWND previous
     RelayoutControl(w, s);
     if (c.kind == ControlKind::UpDown && !placedHere && previous) RelayoutControl(previous, s);
   }
+  if (c.kind == ControlKind::UpDown) NoteSpinOfNumber(w);
+  const bool number = c.kind == ControlKind::NumberEdit || c.kind == ControlKind::PlainNumberEdit;
+  if (number && parent != app.window.mainWindow) DrawNumberOnPage(w);
   return w;
 }
 

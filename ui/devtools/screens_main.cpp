@@ -7,7 +7,8 @@
 //     written to startup.txt;
 //   - photographs the window, that file open and a player shown, with each
 //     tab selected at the design size, at a smaller size and at a narrow size
-//     scrolled to the right, as BMP files.
+//     scrolled to the right, and each tab right after a switch of player by a
+//     click (painted only as the switch paints it), as BMP files.
 // Usage: zem_screens <output folder>. scripts/screenshot runs it under Wine
 // and turns the pictures into PNG.
 #include <windows.h>
@@ -134,58 +135,66 @@ void TimeFullFile(App& app, HWND main, const std::wstring& folder, FILE* report)
   fprintf(report, "open of a full PES21 sample (%zu players, %zu teams) to the first player shown: %.1f ms\n",
           db.players.size(), db.teams.size(), Milliseconds(t0, t1));
 
-  // Switching as a user does it: a click on a row of the list (rows 1..20 are
-  // on screen), then the Down key; each until the window is painted.
+  // Switching as a user does it, on each page: a click on a row of the list
+  // (rows 1..20 are on screen), then the Down key; each until the window is
+  // painted. The split of a switch follows: reading the controls, the step,
+  // the mirroring into the controls, painting (the list left out).
   HWND list = GetDlgItem(main, zem::kIdPlayerList);
-  std::vector<double> switches;
-  for (int k = 0; k < 50; ++k) {
-    const int row = 1 + k % 20;
-    RECT r{};
-    r.left = LVIR_BOUNDS;
-    SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
-    const LPARAM at = MAKELPARAM(r.left + 5, (r.top + r.bottom) / 2);
-    QueryPerformanceCounter(&t0);
-    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageW(list, WM_LBUTTONUP, 0, at);
+  const char* const pages[] = {"stats", "appearance", "team"};
+  int nextRow = 51;
+  for (int tab = 0; tab < 3; ++tab) {
+    SendMessageW(app.window.tabControl, TCM_SETCURFOCUS, tab, 0);
     UpdateWindow(main);
-    QueryPerformanceCounter(&t1);
-    switches.push_back(Milliseconds(t0, t1));
-  }
-  fprintf(report, "switching players by a click on a row (50 clicks): median %.2f ms, slowest %.2f ms\n", Median(switches),
-          *std::max_element(switches.begin(), switches.end()));
-  std::vector<double> keys;
-  for (int k = 0; k < 30; ++k) {
-    QueryPerformanceCounter(&t0);
-    SendMessageW(list, WM_KEYDOWN, VK_DOWN, 0);
-    SendMessageW(list, WM_KEYUP, VK_DOWN, 0xC0000001);
-    UpdateWindow(main);
-    QueryPerformanceCounter(&t1);
-    keys.push_back(Milliseconds(t0, t1));
-  }
-  fprintf(report, "switching players by the Down key (30 presses): median %.2f ms, slowest %.2f ms\n", Median(keys),
-          *std::max_element(keys.begin(), keys.end()));
+    std::vector<double> switches;
+    for (int k = 0; k < 50; ++k) {
+      const int row = 1 + k % 20;
+      RECT r{};
+      r.left = LVIR_BOUNDS;
+      SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
+      const LPARAM at = MAKELPARAM(r.left + 5, (r.top + r.bottom) / 2);
+      QueryPerformanceCounter(&t0);
+      SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+      SendMessageW(list, WM_LBUTTONUP, 0, at);
+      UpdateWindow(main);
+      QueryPerformanceCounter(&t1);
+      switches.push_back(Milliseconds(t0, t1));
+    }
+    fprintf(report, "%s page: switching players by a click on a row (50 clicks): median %.2f ms, slowest %.2f ms\n",
+            pages[tab], Median(switches), *std::max_element(switches.begin(), switches.end()));
+    std::vector<double> keys;
+    for (int k = 0; k < 30; ++k) {
+      QueryPerformanceCounter(&t0);
+      SendMessageW(list, WM_KEYDOWN, VK_DOWN, 0);
+      SendMessageW(list, WM_KEYUP, VK_DOWN, 0xC0000001);
+      UpdateWindow(main);
+      QueryPerformanceCounter(&t1);
+      keys.push_back(Milliseconds(t0, t1));
+    }
+    fprintf(report, "%s page: switching players by the Down key (30 presses): median %.2f ms, slowest %.2f ms\n",
+            pages[tab], Median(keys), *std::max_element(keys.begin(), keys.end()));
 
-  // Where a switch spends its time: reading the controls, the step, the
-  // mirroring into the controls, painting (the list left out).
-  double read = 0, step = 0, mirror = 0, paint = 0;
-  for (int row = 51; row <= 100; ++row) {
-    LARGE_INTEGER a, b, c, d, e;
-    QueryPerformanceCounter(&a);
-    const zem::ViewValues values = zem::ReadWindowValues(app);
-    QueryPerformanceCounter(&b);
-    const zem::ViewUpdate update = zem::SwitchPlayer(app.state, row, values);
-    QueryPerformanceCounter(&c);
-    zem::MirrorUpdate(app, update);
-    QueryPerformanceCounter(&d);
-    UpdateWindow(main);
-    QueryPerformanceCounter(&e);
-    read += Milliseconds(a, b) / 50;
-    step += Milliseconds(b, c) / 50;
-    mirror += Milliseconds(c, d) / 50;
-    paint += Milliseconds(d, e) / 50;
+    double read = 0, step = 0, mirror = 0, paint = 0;
+    for (int k = 0; k < 50; ++k, ++nextRow) {
+      LARGE_INTEGER a, b, c, d, e;
+      QueryPerformanceCounter(&a);
+      const zem::ViewValues values = zem::ReadWindowValues(app);
+      QueryPerformanceCounter(&b);
+      const zem::ViewUpdate update = zem::SwitchPlayer(app.state, nextRow, values);
+      QueryPerformanceCounter(&c);
+      zem::MirrorUpdate(app, update);
+      QueryPerformanceCounter(&d);
+      UpdateWindow(main);
+      QueryPerformanceCounter(&e);
+      read += Milliseconds(a, b) / 50;
+      step += Milliseconds(b, c) / 50;
+      mirror += Milliseconds(c, d) / 50;
+      paint += Milliseconds(d, e) / 50;
+    }
+    fprintf(report, "%s page: a switch, mean of 50: reading %.2f ms, step %.2f ms, mirroring %.2f ms, painting %.2f ms\n",
+            pages[tab], read, step, mirror, paint);
   }
-  fprintf(report, "a switch, mean of 50: reading %.2f ms, step %.2f ms, mirroring %.2f ms, painting %.2f ms\n", read,
-          step, mirror, paint);
+  SendMessageW(app.window.tabControl, TCM_SETCURFOCUS, 0, 0);
+  UpdateWindow(main);
 
   g_savePath = folder + L"\\full21-saved.bin";
   app.seams.saveFileDialog = ConfirmSavePath;
@@ -277,6 +286,29 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
           Settle(main);
           SaveWindowPicture(main, folder + L"\\" + shot.name + L"-" + tabs[tab] + L".bmp");
         }
+      }
+      // Each tab right after a player switch by a click, painted only as a
+      // switch paints it (no redraw of everything first): what a user sees.
+      SetWindowPos(main, nullptr, 20, 20, shots[0].width, shots[0].height, SWP_NOZORDER);
+      SendMessageW(main, WM_HSCROLL, SB_LEFT, reinterpret_cast<LPARAM>(app->window.scrollBar));
+      HWND list = GetDlgItem(main, zem::kIdPlayerList);
+      for (int tab = 0; tab < 3; ++tab) {
+        SendMessageW(app->window.tabControl, TCM_SETCURFOCUS, tab, 0);
+        SetFocus(list);
+        Settle(main);
+        RECT r{};
+        r.left = LVIR_BOUNDS;
+        SendMessageW(list, LVM_GETITEMRECT, 2 + tab, reinterpret_cast<LPARAM>(&r));
+        const LPARAM at = MAKELPARAM(r.left + 5, (r.top + r.bottom) / 2);
+        SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(list, WM_LBUTTONUP, 0, at);
+        for (int i = 0; i < 3; ++i) {
+          Pump(main);
+          UpdateWindow(main);
+          GdiFlush();
+          Sleep(150);
+        }
+        SaveWindowPicture(main, folder + L"\\switched-" + tabs[tab] + L".bmp");
       }
     }
     SendMessageW(started.window, WM_CLOSE, 0, 0);

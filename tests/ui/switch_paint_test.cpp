@@ -1,0 +1,256 @@
+// What a switch of player paints: the shown page must look exactly as it does
+// when everything is redrawn from nothing, the numbers' up-down arrows
+// included, and every control keeps answering by its id.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "editfile/crypter_binding.h"
+#include "editfile/sample_file.h"
+#include "harness.h"
+#include "ui/commands.h"
+#include "ui/ids.h"
+#include "views/control_value.h"
+#include "views/player_view.h"
+
+namespace zem::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The pixels of a window's client area as the window system holds them now.
+std::vector<uint32_t> Pixels(HWND w) {
+  RECT r{};
+  GetClientRect(w, &r);
+  const int width = r.right, height = r.bottom;
+  HDC dc = GetDC(w);
+  HDC memory = CreateCompatibleDC(dc);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP picture = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, picture);
+  BitBlt(memory, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+  GdiFlush();
+  std::vector<uint32_t> out(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + width * height);
+  SelectObject(memory, old);
+  DeleteObject(picture);
+  DeleteDC(memory);
+  ReleaseDC(w, dc);
+  return out;
+}
+
+// The first pixel (x, y) where two pictures of `w` differ and the controls
+// there, or "none".
+std::string FirstDifference(HWND w, const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  RECT r{};
+  GetClientRect(w, &r);
+  if (a.size() != b.size()) return "sizes differ";
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) {
+      const long x = static_cast<long>(i) % r.right, y = static_cast<long>(i) / r.right;
+      std::string where = "(" + std::to_string(x) + ", " + std::to_string(y) + ") in controls";
+      for (HWND child : ChildrenOf(w)) {
+        const RECT c = RectInParent(child);
+        if (IsWindowVisible(child) && x >= c.left && x < c.right && y >= c.top && y < c.bottom) {
+          where += " " + std::to_string(GetDlgCtrlID(child));
+        }
+      }
+      return where;
+    }
+  }
+  return "none";
+}
+
+class SwitchPaint : public EditorWithFilesTest {
+ protected:
+  void OpenSample() {
+    SampleOptions options;
+    options.edition = 21;
+    options.teams = 4;
+    options.seed = 7;
+    const SampleDatabase db = MakeSampleRecords(options);
+    const CrypterResult<std::vector<uint8_t>> file = EncryptImage(app.crypter, 21, BuildDecryptedImage(21, db));
+    ASSERT_TRUE(file.ok());
+    const fs::path path = folder / "paint.bin";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.value.data()),
+                                                static_cast<std::streamsize>(file.value.size()));
+    Load(21, path);
+  }
+  HWND List() const { return GetDlgItem(main, kIdPlayerList); }
+  void ShowTab(int tab) {
+    // As a click on the tab: TCN_SELCHANGING, then TCN_SELCHANGE.
+    SendMessageW(app.window.tabControl, TCM_SETCURFOCUS, tab, 0);
+    SetFocus(List());
+    Settle();
+  }
+  // A click on a row, as the list sees it.
+  void ClickRow(int row) {
+    RECT r{};
+    r.left = LVIR_BOUNDS;
+    SendMessageW(List(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
+    const LPARAM at = MAKELPARAM(r.left + 5, (r.top + r.bottom) / 2);
+    SendMessageW(List(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(List(), WM_LBUTTONUP, 0, at);
+    Pump(main);
+    UpdateWindow(main);
+  }
+  void Settle() {
+    Pump(main);
+    UpdateWindow(main);
+  }
+  void RedrawWhole() {
+    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+  }
+};
+
+// A click and the Down key, on each page: what the switch painted is what a
+// redraw of the whole window paints (before the mend, the arrows of every
+// number that changed stayed hidden under the number until the tab changed).
+TEST_F(SwitchPaint, ASwitchPaintsThePageAsARedrawOfEverythingDoes) {
+  OpenSample();
+  const struct {
+    int tab;
+    HWND page;
+  } pages[] = {{0, app.window.statsPage}, {1, app.window.appearancePage}, {2, app.window.teamPage}};
+  int row = 1;
+  for (const auto& p : pages) {
+    ShowTab(p.tab);
+    for (bool byKey : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "tab " << p.tab << (byKey ? " key" : " click"));
+      ++row;
+      if (byKey) {
+        PressKey(List(), VK_DOWN);
+        Settle();
+      } else {
+        ClickRow(row);
+      }
+      const std::vector<uint32_t> switched = Pixels(p.page);
+      RedrawWhole();
+      const std::vector<uint32_t> whole = Pixels(p.page);
+      EXPECT_EQ(FirstDifference(p.page, switched, whole), "none");
+    }
+  }
+}
+
+// Page Down with the focus in a number: the number shows the next player's
+// value itself, and its up-down stays painted over it.
+TEST_F(SwitchPaint, AFocusedNumberKeepsItsUpDownThroughASwitch) {
+  OpenSample();
+  ShowTab(0);
+  HWND page = app.window.statsPage;
+  HWND number = GetDlgItem(page, kIdFirstAbilityEdit);
+  SetFocus(number);
+  Settle();
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    const std::wstring before = TextOf(number);
+    ShortcutKey(app, VK_NEXT);  // what Page Down in the number does
+    Settle();
+    ASSERT_EQ(GetFocus(), number);
+    HideCaret(number);  // the blinking caret is no part of the comparison
+    const std::vector<uint32_t> switched = Pixels(page);
+    RedrawWhole();
+    EXPECT_EQ(FirstDifference(page, switched, Pixels(page)), "none") << "value " << TextOf(number).size();
+    ShowCaret(number);
+    if (TextOf(number) != before) return;  // a value changed under the focus: seen
+  }
+  ADD_FAILURE() << "no switch changed the focused number";
+}
+
+// The numbers of the pages are drawn by their page while they do not have the
+// focus, and a text they are given waits until the edit needs it: by its id,
+// each still reads back, tells its page of the change and holds the text once
+// it is focused, typed into or Tabbed to.
+TEST_F(SwitchPaint, ANumberDrawnByItsPageAnswersAsTheEditWould) {
+  HWND stats = app.window.statsPage;
+  HWND first = GetDlgItem(stats, kIdFirstAbilityEdit);
+  HWND second = GetDlgItem(stats, kIdFirstAbilityEdit + 2);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+
+  struct Case {
+    const char* name;
+    const wchar_t* text;
+  };
+  const Case cases[] = {{"empty", L""}, {"one digit", L"7"}, {"longer than the limit", L"12345"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetWindowTextW(second, c.text);
+    wchar_t back[16] = {L'x'};
+    EXPECT_EQ(GetWindowTextW(second, back, 16), static_cast<int>(wcslen(c.text)));
+    EXPECT_STREQ(back, c.text);
+    EXPECT_EQ(GetWindowTextLengthW(second), static_cast<int>(wcslen(c.text)));
+    EXPECT_EQ(TextOf(GetDlgItem(stats, kIdFirstAbilityEdit + 2)), c.text);
+  }
+  // A buffer too small gets the start of the text.
+  SetWindowTextW(second, L"12345");
+  wchar_t small[3] = {};
+  EXPECT_EQ(GetWindowTextW(second, small, 3), 2);
+  EXPECT_STREQ(small, L"12");
+
+  // Tab into it: it holds the text, all of it selected.
+  SetWindowTextW(second, L"7");
+  SetFocus(first);
+  PressKey(first, VK_TAB);
+  ASSERT_EQ(GetFocus(), second);
+  DWORD from = 1, to = 0;
+  SendMessageW(second, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  EXPECT_EQ(from, 0u);
+  EXPECT_EQ(to, 1u);
+  EXPECT_EQ(SendMessageW(second, EM_LINELENGTH, 0, 0), 1);
+
+  // Typing after the text given while the page drew it.
+  SetFocus(first);
+  SetWindowTextW(second, L"4");
+  SetFocus(second);
+  SendMessageW(second, EM_SETSEL, 1, 1);
+  SendMessageW(second, WM_CHAR, L'2', 1);
+  EXPECT_EQ(TextOf(second), L"42");
+}
+
+// A text set while the page draws a number is announced to the page as the
+// edit announces it: a team colour's edit updates its swatch.
+TEST_F(SwitchPaint, ATextPutOffStillTellsThePage) {
+  HWND colour = GetDlgItem(app.window.teamPage, kIdFirstColourEdit);
+  ASSERT_NE(colour, nullptr);
+  ASSERT_NE(GetFocus(), colour);
+  TheScript().colourEdits.clear();
+  SetWindowTextW(colour, L"12");
+  ASSERT_EQ(TheScript().colourEdits.size(), 1u);
+  EXPECT_EQ(TheScript().colourEdits[0], kIdFirstColourEdit);
+  // Setting the text into the edit once it is focused says nothing more.
+  SetFocus(colour);
+  EXPECT_EQ(TheScript().colourEdits.size(), 1u);
+  EXPECT_EQ(TextOf(colour), L"12");
+}
+
+// A number that had the focus and lost it is drawn by the page again, as a
+// redraw of everything draws it.
+TEST_F(SwitchPaint, ANumberLeftAfterTypingLooksAsRedrawn) {
+  OpenSample();
+  ShowTab(0);
+  HWND page = app.window.statsPage;
+  HWND number = GetDlgItem(page, kIdFirstAbilityEdit + 4);
+  SetFocus(number);
+  SendMessageW(number, EM_SETSEL, 0, -1);
+  SendMessageW(number, WM_CHAR, L'9', 1);
+  Settle();
+  SetFocus(List());
+  Settle();
+  const std::vector<uint32_t> left = Pixels(page);
+  RedrawWhole();
+  EXPECT_EQ(FirstDifference(page, left, Pixels(page)), "none");
+  EXPECT_EQ(TextOf(number), L"9");
+}
+}  // namespace
+}  // namespace zem::test
