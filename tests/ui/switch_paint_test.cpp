@@ -121,7 +121,7 @@ TEST_F(SwitchPaint, ASwitchPaintsThePageAsARedrawOfEverythingDoes) {
   const struct {
     int tab;
     HWND page;
-  } pages[] = {{0, app.window.statsPage}, {1, app.window.appearancePage}, {2, app.window.teamPage}};
+  } pages[] = {{0, PageWindow(Page::Stats)}, {1, PageWindow(Page::Appearance)}, {2, PageWindow(Page::Team)}};
   int row = 1;
   for (const auto& p : pages) {
     ShowTab(p.tab);
@@ -221,7 +221,7 @@ TEST_F(SwitchPaint, ANumberDrawnByItsPageAnswersAsTheEditWould) {
 // A text set while the page draws a number is announced to the page as the
 // edit announces it: a team colour's edit updates its swatch.
 TEST_F(SwitchPaint, ATextPutOffStillTellsThePage) {
-  HWND colour = GetDlgItem(app.window.teamPage, kIdFirstColourEdit);
+  HWND colour = GetDlgItem(PageWindow(Page::Team), kIdFirstColourEdit);
   ASSERT_NE(colour, nullptr);
   ASSERT_NE(GetFocus(), colour);
   TheScript().colourEdits.clear();
