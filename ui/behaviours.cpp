@@ -615,6 +615,15 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         return result;
       }
       break;
+    case WM_NCHITTEST:
+      // The number lies over its up-down's place and above it: a pointer on
+      // the arrows goes through to them, or they could never be clicked.
+      if (d.spin && IsWindowVisible(d.spin)) {
+        RECT arrows{};
+        GetWindowRect(d.spin, &arrows);
+        if (PtInRect(&arrows, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)})) return HTTRANSPARENT;
+      }
+      break;
     case WM_NCDESTROY: return OnFinalMessage(&d, w, wp, lp);
     default: break;
   }

@@ -252,5 +252,34 @@ TEST_F(SwitchPaint, ANumberLeftAfterTypingLooksAsRedrawn) {
   EXPECT_EQ(FirstDifference(page, left, Pixels(page)), "none");
   EXPECT_EQ(TextOf(number), L"9");
 }
+// The mouse reaches every number's arrows, on the main window and on each
+// page, though the number lies over their place; beside them it reaches the
+// number.
+TEST_F(SwitchPaint, ThePointerReachesEveryUpDownOverItsNumber) {
+  OpenSample();
+  const struct {
+    int tab;
+    HWND parent;
+  } parents[] = {{0, main}, {0, PageWindow(Page::Stats)}, {1, PageWindow(Page::Appearance)}, {2, PageWindow(Page::Team)}};
+  int checked = 0;
+  for (const auto& p : parents) {
+    ShowTab(p.tab);
+    for (HWND spin : ChildrenOf(p.parent)) {
+      if (ClassOf(spin) != UPDOWN_CLASSW || !IsWindowVisible(spin)) continue;
+      HWND number = reinterpret_cast<HWND>(SendMessageW(spin, UDM_GETBUDDY, 0, 0));
+      if (!number) continue;
+      SCOPED_TRACE(testing::Message() << "up-down " << GetDlgCtrlID(spin) << " of " << GetDlgCtrlID(number));
+      RECT arrows{}, box{};
+      GetWindowRect(spin, &arrows);
+      GetWindowRect(number, &box);
+      const int x = (arrows.left + arrows.right) / 2, h = arrows.bottom - arrows.top;
+      EXPECT_EQ(WindowFromPoint({x, arrows.top + h / 4}), spin);
+      EXPECT_EQ(WindowFromPoint({x, arrows.bottom - 1 - h / 4}), spin);
+      EXPECT_EQ(WindowFromPoint({box.left + 3, (box.top + box.bottom) / 2}), number);
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 20);
+}
 }  // namespace
 }  // namespace zem::test
