@@ -108,8 +108,12 @@ TEST_F(Behaviours, APageCreatedAfterAResizeIsLaidOutForTheSizeItIsCreatedAt) {
       EXPECT_EQ(r.left, HalfUp(design->left));
       EXPECT_EQ(r.top, HalfUp(design->top));
       EXPECT_EQ(r.right - r.left, HalfUp(design->right - design->left));
-      if (!IsCombo(w)) EXPECT_EQ(r.bottom - r.top, HalfUp(design->bottom - design->top));
-      if (KeepsFont(w)) EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)), app.window.uiFont);
+      if (!IsCombo(w)) {
+        EXPECT_EQ(r.bottom - r.top, HalfUp(design->bottom - design->top));
+      }
+      if (KeepsFont(w)) {
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)), app.window.uiFont);
+      }
       ++checked;
     }
     // The design rectangles are the catalogue's, for every control placed

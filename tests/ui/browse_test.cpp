@@ -57,14 +57,7 @@ class Browsing : public EditorWithFilesTest {
     return WriteSample(edition, name, Sample(edition, teams, seed));
   }
   fs::path WriteSample(int edition, const std::string& name, const SampleDatabase& db) {
-    const std::vector<uint8_t> image = BuildDecryptedImage(edition, db);
-    EXPECT_FALSE(image.empty());
-    const CrypterResult<std::vector<uint8_t>> file = EncryptImage(app.crypter, edition, image);
-    EXPECT_TRUE(file.ok());
-    const fs::path path = folder / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.value.data()),
-                                                static_cast<std::streamsize>(file.value.size()));
-    return path;
+    return WriteEditFile(edition, name, db);
   }
 
   // The Load command of the edition, its dialog confirming `path`.
@@ -92,19 +85,6 @@ class Browsing : public EditorWithFilesTest {
     return buf;
   }
   // What the list does when the user clicks a row.
-  void ClickRow(int row) {
-    LVITEMW item{};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(List(), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
-    Pump(main);
-  }
-  // What the combo does when the user picks an entry.
-  void ChooseTeam(int position) {
-    SendMessageW(Combo(), CB_SETCURSEL, position, 0);
-    SendMessageW(main, WM_COMMAND, MAKEWPARAM(kIdTeamCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(Combo()));
-    Pump(main);
-  }
   // A team's combo position (its squad listed), or -1.
   int ComboPositionOf(int32_t team) const {
     for (int p = 1; p < TeamComboCount(app.state); ++p) {
@@ -1101,7 +1081,9 @@ TEST_P(LatePage, APageCreatedWhenItsTabIsFirstChosenHasTheEditionAndTheShownPlay
     const PlayerControl* row = FindPlayerViewControl(ViewPage::Appearance, g.value);
     ASSERT_NE(row, nullptr);
     for (int id : g.members) {
-      if (id) EXPECT_EQ(IsWindowVisible(Control(Page::Appearance, id)) != FALSE, row->shown.Has(edition)) << id;
+      if (id) {
+        EXPECT_EQ(IsWindowVisible(Control(Page::Appearance, id)) != FALSE, row->shown.Has(edition)) << id;
+      }
     }
   }
 

@@ -45,13 +45,7 @@ class BulkTools : public EditorWithFilesTest {
   fs::path WriteSample(int edition, const std::string& name) {
     SampleOptions options;
     options.edition = edition;
-    const std::vector<uint8_t> image = BuildDecryptedImage(edition, MakeSampleRecords(options));
-    const CrypterResult<std::vector<uint8_t>> file = EncryptImage(app.crypter, edition, image);
-    EXPECT_TRUE(file.ok());
-    const fs::path path = folder / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.value.data()),
-                                                static_cast<std::streamsize>(file.value.size()));
-    return path;
+    return WriteEditFile(edition, name, MakeSampleRecords(options));
   }
   using EditorWithFilesTest::Load;
   void Load(int edition) { Load(edition, WriteSample(edition, "pes" + std::to_string(edition) + ".bin")); }
@@ -62,19 +56,6 @@ class BulkTools : public EditorWithFilesTest {
   }
   void Click(Page page, int id) {
     SendMessageW(Control(page, id), BM_CLICK, 0, 0);
-    Pump(main);
-  }
-  void ClickRow(int row) {
-    LVITEMW item{};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(GetDlgItem(main, kIdPlayerList), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
-    Pump(main);
-  }
-  void ChooseTeam(int position) {
-    HWND combo = GetDlgItem(main, kIdTeamCombo);
-    SendMessageW(combo, CB_SETCURSEL, position, 0);
-    SendMessageW(main, WM_COMMAND, MAKEWPARAM(kIdTeamCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
     Pump(main);
   }
   void Type(Page page, int id, const std::wstring& text) {

@@ -46,14 +46,7 @@ class EditingAids : public EditorWithFilesTest {
   }
   fs::path WriteSample(int edition, const std::string& name) { return WriteSample(edition, name, Sample(edition)); }
   fs::path WriteSample(int edition, const std::string& name, const SampleDatabase& db) {
-    const std::vector<uint8_t> image = BuildDecryptedImage(edition, db);
-    EXPECT_FALSE(image.empty());
-    const CrypterResult<std::vector<uint8_t>> file = EncryptImage(app.crypter, edition, image);
-    EXPECT_TRUE(file.ok());
-    const fs::path path = folder / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.value.data()),
-                                                static_cast<std::streamsize>(file.value.size()));
-    return path;
+    return WriteEditFile(edition, name, db);
   }
   void Save(const std::wstring& answer) {
     TheScript().saveAnswers.push_back(answer);
@@ -73,13 +66,6 @@ class EditingAids : public EditorWithFilesTest {
   static void Clear(HWND edit) {
     SetWindowTextW(edit, L"");
     SendMessageW(edit, EM_SETSEL, 0, 0);
-  }
-  void ClickRow(int row) {
-    LVITEMW item{};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(GetDlgItem(main, kIdPlayerList), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
-    Pump(main);
   }
   const PlayerRecord& PlayerOfRow(int row) const {
     return app.state.players[static_cast<std::size_t>(app.state.rowToPlayer[static_cast<std::size_t>(row)])];

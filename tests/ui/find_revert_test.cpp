@@ -55,13 +55,7 @@ class FindAndRevert : public EditorWithFilesTest {
       if (linked[i].listed) listed.push_back(i);
     }
     for (const auto& [row, text] : renames) StoreText(text, db.players[listed.at(static_cast<std::size_t>(row))].name);
-    const std::vector<uint8_t> image = BuildDecryptedImage(21, db);
-    const CrypterResult<std::vector<uint8_t>> file = EncryptImage(app.crypter, 21, image);
-    EXPECT_TRUE(file.ok());
-    const fs::path path = folder / name;
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.value.data()), static_cast<std::streamsize>(file.value.size()));
-    return path;
+    return WriteEditFile(21, name, db);
   }
 
   HWND List() const { return GetDlgItem(main, kIdPlayerList); }
@@ -92,18 +86,6 @@ class FindAndRevert : public EditorWithFilesTest {
   }
   void Command(int id) {
     SendMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-    Pump(main);
-  }
-  void ClickRow(int row) {
-    LVITEMW item{};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(List(), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
-    Pump(main);
-  }
-  void ChooseTeam(int position) {
-    SendMessageW(Combo(), CB_SETCURSEL, position, 0);
-    SendMessageW(main, WM_COMMAND, MAKEWPARAM(kIdTeamCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(Combo()));
     Pump(main);
   }
   // Ctrl+Shift+F, typed into `target`.

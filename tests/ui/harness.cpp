@@ -2,9 +2,11 @@
 
 #include <commctrl.h>
 
+#include <fstream>
 #include <map>
 
 #include "resources/resource.h"
+#include "ui/ids.h"
 #include "ui/controls.h"
 #include "ui/shell.h"
 
@@ -343,6 +345,33 @@ void EditorWithFilesTest::TearDown() {
 void EditorWithFilesTest::Load(int edition, const std::filesystem::path& path) {
   TheScript().openAnswers.push_back(path.wstring());
   SendMessageW(main, WM_COMMAND, MAKEWPARAM(IDM_LOAD_16 + (edition - 16), 0), 0);
+  Pump(main);
+}
+
+std::filesystem::path EditorWithFilesTest::WriteEditFile(int edition, const std::string& name,
+                                                         const SampleDatabase& db) {
+  const std::vector<uint8_t> image = BuildDecryptedImage(edition, db);
+  EXPECT_FALSE(image.empty());
+  const CrypterResult<std::vector<uint8_t>> file = EncryptImage(app.crypter, edition, image);
+  EXPECT_TRUE(file.ok());
+  const std::filesystem::path path = folder / name;
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.value.data()), static_cast<std::streamsize>(file.value.size()));
+  return path;
+}
+
+void EditorWithFilesTest::ClickRow(int row) {
+  LVITEMW item{};
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageW(GetDlgItem(main, kIdPlayerList), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+  Pump(main);
+}
+
+void EditorWithFilesTest::ChooseTeam(int position) {
+  HWND combo = GetDlgItem(main, kIdTeamCombo);
+  SendMessageW(combo, CB_SETCURSEL, position, 0);
+  SendMessageW(main, WM_COMMAND, MAKEWPARAM(kIdTeamCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
   Pump(main);
 }
 

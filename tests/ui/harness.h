@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "editfile/sample_file.h"
 #include "ui/control_catalogue.h"
 #include "ui/window_state.h"
 
@@ -157,6 +158,12 @@ class EditorWithFilesTest : public EditorWindowTest {
   void TearDown() override;
   // Load command of the edition, its open dialog answering `path`.
   void Load(int edition, const std::filesystem::path& path);
+  // `db` as an encrypted EDIT file of the edition, named `name` in the folder.
+  std::filesystem::path WriteEditFile(int edition, const std::string& name, const SampleDatabase& db);
+  // What the player list does when the user clicks a row: selects and focuses it.
+  void ClickRow(int row);
+  // What the team combo does when the user picks the entry at `position`.
+  void ChooseTeam(int position);
 
   std::filesystem::path folder;
 };

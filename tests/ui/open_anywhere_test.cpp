@@ -76,10 +76,7 @@ class OpenAnywhere : public EditorWithFilesTest {
     SampleOptions options;
     options.edition = edition;
     options.teams = 3;
-    const CrypterResult<std::vector<uint8_t>> file =
-        EncryptImage(app.crypter, edition, BuildDecryptedImage(edition, MakeSampleRecords(options)));
-    EXPECT_TRUE(file.ok());
-    return WriteBytes(name, file.value);
+    return WriteEditFile(edition, name, MakeSampleRecords(options));
   }
   fs::path WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
     const fs::path path = folder / name;

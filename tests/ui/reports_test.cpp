@@ -50,12 +50,7 @@ class Reports : public EditorWithFilesTest {
     return MakeSampleRecords(options);
   }
   fs::path Write(int edition, const std::string& name, const SampleDatabase& db) {
-    const CrypterResult<std::vector<uint8_t>> file = EncryptImage(app.crypter, edition, BuildDecryptedImage(edition, db));
-    EXPECT_TRUE(file.ok());
-    const fs::path path = folder / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.value.data()),
-                                                static_cast<std::streamsize>(file.value.size()));
-    return path;
+    return WriteEditFile(edition, name, db);
   }
   // The Load command run while another dialog is up: its answer comes first.
   void LoadMeanwhile(int edition, const fs::path& path) {

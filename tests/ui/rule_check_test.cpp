@@ -50,12 +50,6 @@ class RuleCheckWindow : public EditorWithFilesTest {
     SendMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
     Pump(main);
   }
-  void ChooseTeam(int position) {
-    HWND combo = GetDlgItem(main, kIdTeamCombo);
-    SendMessageW(combo, CB_SETCURSEL, position, 0);
-    SendMessageW(main, WM_COMMAND, MAKEWPARAM(kIdTeamCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-    Pump(main);
-  }
   std::wstring ResultText() const { return TextOfLong(GetDlgItem(app.window.resultDialog, IDC_RESULT_TEXT)); }
   std::wstring ResultCaption() const { return TextOf(GetDlgItem(app.window.resultDialog, IDC_RESULT_BUTTON)); }
   static std::wstring TextOfLong(HWND w) {

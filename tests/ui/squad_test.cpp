@@ -55,28 +55,11 @@ class SquadFiles : public EditorWithFilesTest {
     options.edition = edition;
     options.teams = 4;
     options.seed = seed;
-    const std::vector<uint8_t> image = BuildDecryptedImage(edition, MakeSampleRecords(options));
-    const CrypterResult<std::vector<uint8_t>> file = EncryptImage(app.crypter, edition, image);
-    EXPECT_TRUE(file.ok());
-    WriteBytes(folder / name, file.value);
-    return folder / name;
+    return WriteEditFile(edition, name, MakeSampleRecords(options));
   }
   void Load(int edition, const fs::path& path) {
     EditorWithFilesTest::Load(edition, path);
     ASSERT_TRUE(FileIsOpen(app.state));
-  }
-  void ChooseTeam(int position) {
-    HWND combo = GetDlgItem(main, kIdTeamCombo);
-    SendMessageW(combo, CB_SETCURSEL, position, 0);
-    SendMessageW(main, WM_COMMAND, MAKEWPARAM(kIdTeamCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-    Pump(main);
-  }
-  void ClickRow(int row) {
-    LVITEMW item{};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(GetDlgItem(main, kIdPlayerList), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
-    Pump(main);
   }
   void Type(Page page, int id, const std::wstring& text) {
     HWND w = Control(page, id);

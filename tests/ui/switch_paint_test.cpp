@@ -79,12 +79,7 @@ class SwitchPaint : public EditorWithFilesTest {
     options.teams = 4;
     options.seed = 7;
     const SampleDatabase db = MakeSampleRecords(options);
-    const CrypterResult<std::vector<uint8_t>> file = EncryptImage(app.crypter, 21, BuildDecryptedImage(21, db));
-    ASSERT_TRUE(file.ok());
-    const fs::path path = folder / "paint.bin";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.value.data()),
-                                                static_cast<std::streamsize>(file.value.size()));
-    Load(21, path);
+    Load(21, WriteEditFile(21, "paint.bin", db));
   }
   HWND List() const { return GetDlgItem(main, kIdPlayerList); }
   void ShowTab(int tab) {
