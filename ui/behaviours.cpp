@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "ui/commands.h"
@@ -16,13 +17,19 @@
 namespace zem {
 namespace {
 
-// A behaviour subclasses its control the classic way: its data in the
-// control's GWLP_USERDATA, the control's own procedure kept beside it. Every
-// message of the control passes here, so this must be cheap: the common
-// controls' subclass helpers look their data up as a window property for
-// every message, which makes moving and painting several times slower.
-// The property below only marks the control as having a behaviour.
-constexpr wchar_t kBehaviourProperty[] = L"zem.behaviour";
+// A behaviour subclasses its control the classic way: the control's own
+// procedure replaced, and kept in the behaviour's data. Every message of the
+// control passes here, so this must be cheap: the common controls' subclass
+// helpers look their data up as a window property for every message, which
+// makes moving and painting several times slower. The data of each control
+// is kept here, in the process: a window property or the window's user data
+// would cost a round trip to the window system for each control as it is
+// created (and a property, each time its design rectangle is asked for).
+struct BehaviourData;
+std::unordered_map<HWND, BehaviourData*>& ControlsWithBehaviour() {
+  static std::unordered_map<HWND, BehaviourData*> controls;
+  return controls;
+}
 
 struct BehaviourData {
   App* app;
@@ -35,7 +42,11 @@ struct BehaviourData {
 
 LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp);
 
-BehaviourData* DataOf(HWND w) { return reinterpret_cast<BehaviourData*>(GetWindowLongPtrW(w, GWLP_USERDATA)); }
+BehaviourData* DataOf(HWND w) {
+  const auto& controls = ControlsWithBehaviour();
+  const auto found = controls.find(w);
+  return found == controls.end() ? nullptr : found->second;
+}
 
 LRESULT Own(const BehaviourData& d, HWND w, UINT m, WPARAM wp, LPARAM lp) {
   return CallWindowProcW(d.own, w, m, wp, lp);
@@ -149,8 +160,7 @@ LRESULT OnFinalMessage(BehaviourData* d, HWND w, WPARAM wp, LPARAM lp) {
   if (GetWindowLongPtrW(w, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(BehaviourProc)) {
     SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(d->own));
   }
-  SetWindowLongPtrW(w, GWLP_USERDATA, 0);
-  RemovePropW(w, kBehaviourProperty);
+  ControlsWithBehaviour().erase(w);
   const LRESULT result = CallWindowProcW(d->own, w, WM_NCDESTROY, wp, lp);
   delete d;
   return result;
@@ -299,15 +309,14 @@ RECT WindowRectInParent(HWND control) {
 
 void AttachBehaviour(App& app, HWND control, Behaviour behaviour, const RECT& design, int placedHeight) {
   auto* d = new BehaviourData{&app, behaviour, design, nullptr, placedHeight};
-  SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(d));
-  SetPropW(control, kBehaviourProperty, d);
+  ControlsWithBehaviour()[control] = d;
   d->own = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BehaviourProc)));
 }
 
 void RelayoutControl(HWND control, float s) { SendMessageW(control, kRelayoutMessage, 0, reinterpret_cast<LPARAM>(&s)); }
 
 std::optional<RECT> ControlDesignRect(HWND control) {
-  const auto* d = static_cast<const BehaviourData*>(GetPropW(control, kBehaviourProperty));
+  const BehaviourData* d = DataOf(control);
   if (!d) return std::nullopt;
   return d->design;
 }
