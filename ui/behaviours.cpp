@@ -229,6 +229,16 @@ bool PasteWithinLimit(BehaviourData& d, HWND w) {
   return true;
 }
 
+// Whether the control's window is all client area (no frame, edge or scroll
+// bar): then it has nothing to paint outside its client area.
+bool AllClientArea(HWND w) {
+  RECT window{};
+  RECT client{};
+  GetWindowRect(w, &window);
+  GetClientRect(w, &client);
+  return window.right - window.left == client.right && window.bottom - window.top == client.bottom;
+}
+
 LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   BehaviourData* data = DataOf(w);
   if (!data) return DefWindowProcW(w, m, wp, lp);
@@ -281,6 +291,11 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
       break;
     case WM_CTLCOLORBTN:
       if (HBRUSH brush = OnPageButtonColour(d, wp, lp)) return reinterpret_cast<LRESULT>(brush);
+      break;
+    case WM_NCPAINT:
+      // The default handling takes a window DC to draw a frame that such a
+      // control does not have; that costs as much as painting a label.
+      if (AllClientArea(w)) return 0;
       break;
     case WM_NCDESTROY: return OnFinalMessage(&d, w, wp, lp);
     default: break;
