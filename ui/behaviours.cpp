@@ -7,6 +7,7 @@
 #include <windowsx.h>
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,13 +21,19 @@
 namespace zem {
 namespace {
 
-// A behaviour subclasses its control the classic way: its data in the
-// control's GWLP_USERDATA, the control's own procedure kept beside it. Every
-// message of the control passes here, so this must be cheap: the common
-// controls' subclass helpers look their data up as a window property for
-// every message, which makes moving and painting several times slower.
-// The property below only marks the control as having a behaviour.
-constexpr wchar_t kBehaviourProperty[] = L"zem.behaviour";
+// A behaviour subclasses its control the classic way: the control's own
+// procedure replaced, and kept in the behaviour's data. Every message of the
+// control passes here, so this must be cheap: the common controls' subclass
+// helpers look their data up as a window property for every message, which
+// makes moving and painting several times slower. The data of each control
+// is kept here, in the process: a window property or the window's user data
+// would cost a round trip to the window system for each control as it is
+// created (and a property, each time its design rectangle is asked for).
+struct BehaviourData;
+std::unordered_map<HWND, BehaviourData*>& ControlsWithBehaviour() {
+  static std::unordered_map<HWND, BehaviourData*> controls;
+  return controls;
+}
 
 struct BehaviourData {
   App* app;
@@ -60,7 +67,11 @@ struct BehaviourData {
 
 LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp);
 
-BehaviourData* DataOf(HWND w) { return reinterpret_cast<BehaviourData*>(GetWindowLongPtrW(w, GWLP_USERDATA)); }
+BehaviourData* DataOf(HWND w) {
+  const auto& controls = ControlsWithBehaviour();
+  const auto found = controls.find(w);
+  return found == controls.end() ? nullptr : found->second;
+}
 
 LRESULT Own(const BehaviourData& d, HWND w, UINT m, WPARAM wp, LPARAM lp) {
   return CallWindowProcW(d.own, w, m, wp, lp);
@@ -233,7 +244,7 @@ void PaintPage(BehaviourData& page, HWND w) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(w, &ps);
   for (HWND n : page.numbers) {
-    const BehaviourData* d = reinterpret_cast<const BehaviourData*>(GetWindowLongPtrW(n, GWLP_USERDATA));
+    const BehaviourData* d = DataOf(n);
     if (!d || !DrawnByPage(*d) || !Shown(n)) continue;
     const RECT r = WindowRectInParent(n);
     if (RectVisible(dc, &r)) DrawNumber(w, n, *d, dc);
@@ -250,7 +261,7 @@ LRESULT PaintLabel(BehaviourData& label, HWND w, WPARAM wp, LPARAM lp) {
   HDC dc = GetDC(w);
   SetViewportOrgEx(dc, -l.left, -l.top, nullptr);  // the page's coordinates
   for (HWND n : label.numbersOver) {
-    const BehaviourData* d = reinterpret_cast<const BehaviourData*>(GetWindowLongPtrW(n, GWLP_USERDATA));
+    const BehaviourData* d = DataOf(n);
     if (d && DrawnByPage(*d) && Shown(n)) DrawNumber(page, n, *d, dc);
   }
   ReleaseDC(w, dc);
@@ -429,8 +440,7 @@ LRESULT OnFinalMessage(BehaviourData* d, HWND w, WPARAM wp, LPARAM lp) {
   if (GetWindowLongPtrW(w, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(BehaviourProc)) {
     SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(d->own));
   }
-  SetWindowLongPtrW(w, GWLP_USERDATA, 0);
-  RemovePropW(w, kBehaviourProperty);
+  ControlsWithBehaviour().erase(w);
   const LRESULT result = CallWindowProcW(d->own, w, WM_NCDESTROY, wp, lp);
   delete d;
   return result;
@@ -497,6 +507,16 @@ bool PasteWithinLimit(BehaviourData& d, HWND w) {
   const std::wstring wide(taken.begin(), taken.end());
   SendMessageW(w, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
   return true;
+}
+
+// Whether the control's window is all client area (no frame, edge or scroll
+// bar): then it has nothing to paint outside its client area.
+bool AllClientArea(HWND w) {
+  RECT window{};
+  RECT client{};
+  GetWindowRect(w, &window);
+  GetClientRect(w, &client);
+  return window.right - window.left == client.right && window.bottom - window.top == client.bottom;
 }
 
 LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
@@ -588,10 +608,7 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
       FitColumn(w);
       return 0;
     case WM_COMMAND:
-      if (const BehaviourData* from = lp && GetPropW(reinterpret_cast<HWND>(lp), kBehaviourProperty)
-                                          ? DataOf(reinterpret_cast<HWND>(lp))
-                                          : nullptr;
-          from && from->flushing) {
+      if (const BehaviourData* from = lp ? DataOf(reinterpret_cast<HWND>(lp)) : nullptr; from && from->flushing) {
         return 0;
       }
       // What a page's control holds is asked again before anything reads it.
@@ -614,6 +631,9 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         RedrawWindow(d.spin, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
         return result;
       }
+      // The default handling takes a window DC to draw a frame that a
+      // control without one does not have; that costs as much as painting a label.
+      if (m == WM_NCPAINT && AllClientArea(w)) return 0;
       break;
     case WM_NCHITTEST:
       // The number lies over its up-down's place and above it: a pointer on
@@ -651,8 +671,7 @@ RECT WindowRectInParent(HWND control) {
 
 void AttachBehaviour(App& app, HWND control, Behaviour behaviour, const RECT& design, int placedHeight) {
   auto* d = new BehaviourData{&app, behaviour, design, nullptr, placedHeight};
-  SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(d));
-  SetPropW(control, kBehaviourProperty, d);
+  ControlsWithBehaviour()[control] = d;
   d->own = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BehaviourProc)));
 }
 
@@ -660,7 +679,7 @@ void RelayoutControl(HWND control, float s) { SendMessageW(control, kRelayoutMes
 
 void DrawNumberOnPage(HWND number) {
   HWND page = GetParent(number);
-  if (!GetPropW(number, kBehaviourProperty) || !page || !GetPropW(page, kBehaviourProperty)) return;
+  if (!DataOf(number) || !page || !DataOf(page)) return;
   BehaviourData* d = DataOf(number);
   BehaviourData* p = DataOf(page);
   if (!d || !p || d->standIn) return;
@@ -675,7 +694,7 @@ void DrawNumberOnPage(HWND number) {
     GetClassNameW(above, cls, 16);
     const LONG style = GetWindowLongW(above, GWL_STYLE);
     if (lstrcmpiW(cls, L"Button") == 0 && (style & BS_TYPEMASK) == BS_GROUPBOX) continue;
-    BehaviourData* label = lstrcmpiW(cls, L"Static") == 0 && GetPropW(above, kBehaviourProperty) ? DataOf(above) : nullptr;
+    BehaviourData* label = lstrcmpiW(cls, L"Static") == 0 ? DataOf(above) : nullptr;
     if (label) {
       label->numbersOver.push_back(number);
     } else {
@@ -688,12 +707,12 @@ void DrawNumberOnPage(HWND number) {
 
 void NoteSpinOfNumber(HWND spin) {
   HWND number = reinterpret_cast<HWND>(SendMessageW(spin, UDM_GETBUDDY, 0, 0));
-  if (!number || !GetPropW(number, kBehaviourProperty)) return;
+  if (!number || !DataOf(number)) return;
   if (BehaviourData* d = DataOf(number)) d->spin = spin;
 }
 
 std::optional<RECT> ControlDesignRect(HWND control) {
-  const auto* d = static_cast<const BehaviourData*>(GetPropW(control, kBehaviourProperty));
+  const BehaviourData* d = DataOf(control);
   if (!d) return std::nullopt;
   return d->design;
 }
