@@ -47,7 +47,7 @@ struct BehaviourData {
   // whenever it repaints (a new value): the up-down is repainted after it.
   HWND spin = nullptr;
   // A number of a page that its page draws while it has no focus (see
-  // DrawNumberOnPage): `drawnByPage` while it does not paint itself.
+  // DrawNumbersOnPage): `drawnByPage` while it does not paint itself.
   bool standIn = false;
   bool drawnByPage = false;
   // Covered in part by a control above it other than a label, it paints
@@ -677,32 +677,47 @@ void AttachBehaviour(App& app, HWND control, Behaviour behaviour, const RECT& de
 
 void RelayoutControl(HWND control, float s) { SendMessageW(control, kRelayoutMessage, 0, reinterpret_cast<LPARAM>(&s)); }
 
-void DrawNumberOnPage(HWND number) {
-  HWND page = GetParent(number);
-  if (!DataOf(number) || !page || !DataOf(page)) return;
-  BehaviourData* d = DataOf(number);
-  BehaviourData* p = DataOf(page);
-  if (!d || !p || d->standIn) return;
-  d->standIn = true;
-  // The controls created before it lie above it; a group box only frames it.
-  const RECT r = WindowRectInParent(number);
-  for (HWND above = GetWindow(number, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
-    const RECT a = WindowRectInParent(above);
-    RECT both{};
-    if (!IntersectRect(&both, &r, &a)) continue;
+void DrawNumbersOnPage(HWND page, const std::vector<HWND>& numbers) {
+  BehaviourData* p = page ? DataOf(page) : nullptr;
+  if (!p || numbers.empty()) return;
+  // The page's children in Z order, each asked for its place and kind once
+  // (each question is a round trip to the window system).
+  struct Child {
+    HWND w;
+    RECT r;
+    bool frameOnly;  // a group box only frames what lies in it
+    BehaviourData* label;  // a label with a behaviour
+  };
+  std::vector<Child> children;
+  std::unordered_map<HWND, std::size_t> index;
+  for (HWND c = GetWindow(page, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     wchar_t cls[16] = {};
-    GetClassNameW(above, cls, 16);
-    const LONG style = GetWindowLongW(above, GWL_STYLE);
-    if (lstrcmpiW(cls, L"Button") == 0 && (style & BS_TYPEMASK) == BS_GROUPBOX) continue;
-    BehaviourData* label = lstrcmpiW(cls, L"Static") == 0 ? DataOf(above) : nullptr;
-    if (label) {
-      label->numbersOver.push_back(number);
-    } else {
-      d->overlapped = true;
-    }
+    GetClassNameW(c, cls, 16);
+    const LONG style = GetWindowLongW(c, GWL_STYLE);
+    const bool groupBox = lstrcmpiW(cls, L"Button") == 0 && (style & BS_TYPEMASK) == BS_GROUPBOX;
+    index.emplace(c, children.size());
+    children.push_back({c, WindowRectInParent(c), groupBox, lstrcmpiW(cls, L"Static") == 0 ? DataOf(c) : nullptr});
   }
-  p->numbers.push_back(number);
-  if (GetFocus() != number) BecomeDrawnByPage(*d, number);
+  for (HWND number : numbers) {
+    BehaviourData* d = DataOf(number);
+    const auto at = index.find(number);
+    if (!d || d->standIn || at == index.end()) continue;
+    d->standIn = true;
+    // The controls created before it lie above it.
+    const RECT& r = children[at->second].r;
+    for (std::size_t j = 0; j < at->second; ++j) {
+      const Child& above = children[j];
+      RECT both{};
+      if (above.frameOnly || !IntersectRect(&both, &r, &above.r)) continue;
+      if (above.label) {
+        above.label->numbersOver.push_back(number);
+      } else {
+        d->overlapped = true;
+      }
+    }
+    p->numbers.push_back(number);
+    if (GetFocus() != number) BecomeDrawnByPage(*d, number);
+  }
 }
 
 void NoteSpinOfNumber(HWND spin) {

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <vector>
 
 #include "ui/control_catalogue.h"
 
@@ -32,12 +33,13 @@ RECT WindowRectInParent(HWND control);
 // control.
 void RelayoutControl(HWND control, float s);
 
-// Lets the page of a number (an edit with a behaviour, on a page with one)
-// draw it while it does not have the focus: the page paints all its numbers
-// at once, which is far cheaper than each edit painting itself. The edit stays
+// Lets a page (a window with a behaviour) draw its numbers (edits with a
+// behaviour among its children), once they all exist, while they do not have
+// the focus: the page paints all its numbers at once, which is far cheaper
+// than each edit painting itself. The edit stays
 // a real, visible window in its place (id, text, Tab order, clicks,
 // messages); with the focus it paints itself.
-void DrawNumberOnPage(HWND number);
+void DrawNumbersOnPage(HWND page, const std::vector<HWND>& numbers);
 
 // Tells a number (an edit with a behaviour) that the up-down `spin` is
 // attached to it. The up-down lies over the number's right end, as their

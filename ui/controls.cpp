@@ -140,15 +140,20 @@ HWND CreateControl(App& app, HWND parent, const CatalogueEntry& c, HWND previous
     if (c.kind == ControlKind::UpDown && !placedHere && previous) RelayoutControl(previous, s);
   }
   if (c.kind == ControlKind::UpDown) NoteSpinOfNumber(w);
-  const bool number = c.kind == ControlKind::NumberEdit || c.kind == ControlKind::PlainNumberEdit;
-  if (number && parent != app.window.mainWindow) DrawNumberOnPage(w);
   return w;
 }
 
 void CreateControls(App& app, HWND parent, Page page) {
   const std::vector<CatalogueEntry>& controls = Catalogue(page);
   HWND previous = nullptr;
-  for (const CatalogueEntry& c : controls) previous = CreateControl(app, parent, c, previous);
+  // The page draws its numbers (not the main window's), once they all exist.
+  std::vector<HWND> numbers;
+  for (const CatalogueEntry& c : controls) {
+    previous = CreateControl(app, parent, c, previous);
+    const bool number = c.kind == ControlKind::NumberEdit || c.kind == ControlKind::PlainNumberEdit;
+    if (number && previous && parent != app.window.mainWindow) numbers.push_back(previous);
+  }
+  DrawNumbersOnPage(parent, numbers);
   // Some combos get their entries only once the whole page exists. Ids repeat
   // on a page only among labels and group boxes, so a combo's id finds it.
   for (const CatalogueEntry& c : controls) {
