@@ -97,25 +97,26 @@ void LinkPlayersToTeams(std::span<PlayerRecord> players, std::span<const TeamRec
   while ((std::size_t{1} << bits) < entries * 2) ++bits;
   const std::size_t mask = (std::size_t{1} << bits) - 1;
   std::vector<Cell> table(mask + 1);
-  const auto home = [bits](uint32_t id) {
-    return static_cast<std::size_t>((uint64_t{id} * 0x9E3779B97F4A7C15ULL) >> (64 - bits));
+  // The cell that holds `id`, or the empty one where it would go.
+  const auto cellOf = [&table, bits, mask](uint32_t id) -> Cell& {
+    std::size_t i = static_cast<std::size_t>((uint64_t{id} * 0x9E3779B97F4A7C15ULL) >> (64 - bits));
+    while (table[i].position != 0 && table[i].id != id) i = (i + 1) & mask;
+    return table[i];
   };
   for (std::size_t t = 0; t < teams.size(); ++t) {
     for (int32_t s = 0; s < kSquadSlots; ++s) {
       const uint32_t id = teams[t].player_ids[s];
-      std::size_t i = home(id);
-      while (table[i].position != 0 && table[i].id != id) i = (i + 1) & mask;
-      if (table[i].position == 0) table[i] = Cell{id, static_cast<uint32_t>(t * kSquadSlots + s + 1)};
+      Cell& cell = cellOf(id);
+      if (cell.position == 0) cell = Cell{id, static_cast<uint32_t>(t * kSquadSlots + s + 1)};
     }
   }
   for (PlayerRecord& p : players) {
-    std::size_t i = home(p.player_id);
-    while (table[i].position != 0 && table[i].id != p.player_id) i = (i + 1) & mask;
-    if (table[i].position == 0) {
+    const Cell& cell = cellOf(p.player_id);
+    if (cell.position == 0) {
       p.team_index = -1;
       p.listed = 0;
     } else {
-      const uint32_t position = table[i].position - 1;
+      const uint32_t position = cell.position - 1;
       p.team_index = static_cast<int32_t>(position / kSquadSlots);
       p.slot = static_cast<int32_t>(position % kSquadSlots);
     }

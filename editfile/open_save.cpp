@@ -30,8 +30,12 @@ LoadError FromCrypter(CrypterFailure f, std::optional<int> decrypt_status = std:
   return Fail(LoadErrorKind::CrypterFault, DescribeCrypterFailure(f));
 }
 
-LoadError FromFileIo(LoadErrorKind kind, FileIoError e, const std::filesystem::path& path) {
-  return Fail(kind, std::string(Describe(e)) + ": " + path.string());
+// A failed file step: what failed, why (the system's words, when known) and on which file.
+LoadError FromFileIo(LoadErrorKind kind, FileIoError e, const std::filesystem::path& path,
+                     const std::string& reason = {}) {
+  std::string detail = Describe(e);
+  if (!reason.empty()) detail += " (" + reason + ")";
+  return Fail(kind, detail + ": " + path.string());
 }
 
 // The decrypted bytes as a span. When the library tells their length, all of
@@ -122,14 +126,6 @@ std::optional<LoadError> OpenEditFile(EditorState& st, const std::filesystem::pa
 
 namespace {
 
-// A failed file step of a save: what failed, why (the system's words) and on which file.
-LoadError FromFileStep(LoadErrorKind kind, FileIoError e, const std::string& reason,
-                       const std::filesystem::path& path) {
-  std::string detail = Describe(e);
-  if (!reason.empty()) detail += " (" + reason + ")";
-  return Fail(kind, detail + ": " + path.string());
-}
-
 // Decrypts a copy of `file` in a session of its own and requires `data` back,
 // byte for byte: bytes that would not open again never replace a file.
 std::optional<LoadError> CheckDecryptsBack(const CrypterLibrary& lib, int edition, std::span<const uint8_t> file,
@@ -178,7 +174,7 @@ std::optional<LoadError> EncodeAndWrite(EditorState& st, const EditionLayout& la
   if (auto e = CheckDecryptsBack(*st.crypter, st.edition, file, st.data)) return e;
   std::string reason;
   if (const FileIoError e = WriteFileReplacing(path, file, &reason); e != FileIoError::None) {
-    return FromFileStep(LoadErrorKind::WriteFailed, e, reason, path);
+    return FromFileIo(LoadErrorKind::WriteFailed, e, path, reason);
   }
   MarkSaved(st, path);
   return std::nullopt;
@@ -212,10 +208,10 @@ SaveOutcome SaveWithBackup(EditorState& st, const std::filesystem::path& path, W
     std::string reason;
     const std::filesystem::path backup = BackupPathOf(path);
     if (const FileIoError e = ReadWholeFile(path, kMaxEditFileSize, old, &reason); e != FileIoError::None) {
-      outcome.backup = FromFileStep(LoadErrorKind::BackupFailed, e, reason, path);
+      outcome.backup = FromFileIo(LoadErrorKind::BackupFailed, e, path, reason);
       // The copy keeps the file's permissions: a private file has a private backup.
     } else if (const FileIoError w = WriteFileReplacing(backup, old, &reason, &path); w != FileIoError::None) {
-      outcome.backup = FromFileStep(LoadErrorKind::BackupFailed, w, reason, backup);
+      outcome.backup = FromFileIo(LoadErrorKind::BackupFailed, w, backup, reason);
     } else {
       st.backupPending = false;
     }

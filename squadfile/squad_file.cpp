@@ -51,13 +51,6 @@ int EditionOfDigits(const uint8_t* d) {
   return negative ? -value : value;
 }
 
-bool EntryHolds(int edition, PlayerField f) {
-  const auto holds = [f](const PlayerEntryLayout* l) {
-    return l && std::any_of(l->fields.begin(), l->fields.end(), [f](const PackedField& p) { return p.field == f; });
-  };
-  return holds(&PlayerLayoutOf(edition)) || holds(AppearanceLayoutOf(edition));
-}
-
 bool RefusedInFileName(unsigned char c) {
   return c < 32 || std::string_view("<>:\"/\\|?*").find(static_cast<char>(c)) != std::string_view::npos;
 }
@@ -102,7 +95,7 @@ std::vector<uint8_t> ExportSquad(int edition, std::span<const PlayerRecord> play
   std::memcpy(out.data(), kSquadFileTag, kSquadTagBytes);
   out[kSquadTagBytes] = static_cast<uint8_t>('0' + edition / 10 % 10);
   out[kSquadTagBytes + 1] = static_cast<uint8_t>('0' + edition % 10);
-  const bool body_for_contact = !EntryHolds(edition, PlayerField::phys_cont);
+  const bool body_for_contact = !HoldsPhysicalContact(edition);
   uint8_t* at = out.data() + kSquadHeaderBytes;
   for (int32_t p : members) {
     PlayerRecord block = players[static_cast<std::size_t>(p)];

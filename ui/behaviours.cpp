@@ -670,7 +670,11 @@ RECT WindowRectInParent(HWND control) {
 }
 
 void AttachBehaviour(App& app, HWND control, Behaviour behaviour, const RECT& design, int placedHeight) {
-  auto* d = new BehaviourData{&app, behaviour, design, nullptr, placedHeight};
+  auto* d = new BehaviourData{};
+  d->app = &app;
+  d->behaviour = behaviour;
+  d->design = design;
+  d->placedHeight = placedHeight;
   ControlsWithBehaviour()[control] = d;
   d->own = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BehaviourProc)));
 }
@@ -722,8 +726,7 @@ void DrawNumbersOnPage(HWND page, const std::vector<HWND>& numbers) {
 
 void NoteSpinOfNumber(HWND spin) {
   HWND number = reinterpret_cast<HWND>(SendMessageW(spin, UDM_GETBUDDY, 0, 0));
-  if (!number || !DataOf(number)) return;
-  if (BehaviourData* d = DataOf(number)) d->spin = spin;
+  if (BehaviourData* d = number ? DataOf(number) : nullptr) d->spin = spin;
 }
 
 std::optional<RECT> ControlDesignRect(HWND control) {

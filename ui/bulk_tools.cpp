@@ -22,11 +22,6 @@ namespace {
 constexpr std::size_t kIdCharactersShown = 6;  // of the "Player ID:" edit, into the id edits
 constexpr std::size_t kIdCharactersRead = 17;  // of an id edit
 
-bool PlayersLoaded(const App& app) { return !app.state.players.empty(); }
-
-void WriteAll(App& app, const std::vector<ControlWrite>& writes) {
-  for (const ControlWrite& w : writes) WriteControl(app.window, w);
-}
 
 std::u16string DialogText(HWND dialog, int id) {
   wchar_t buffer[64] = {};
@@ -120,7 +115,7 @@ int64_t IdOf(HWND dialog, int edit) { return ParseNumber(FirstCharacters(DialogT
 void CopyOrSwap(App& app, HWND dialog, ToolDialog d) {
   EditorState& st = app.state;
   if (!PlayersLoaded(app) || OnScreenPlayer(st) < 0) return;
-  MirrorUpdate(app, CommitCurrentView(st, ReadWindowValues(app)));
+  CommitView(app);
   const int64_t first = IdOf(dialog, FirstIdEdit(d));
   const int64_t second = IdOf(dialog, SecondIdEdit(d));
   const bool changed = d == ToolDialog::SwapStats ? SwapPlayerStats(st.players, first, second)

@@ -33,7 +33,6 @@ namespace {
 
 constexpr wchar_t kErrorCaption[] = L"Error!";
 
-bool PlayersLoaded(const App& app) { return !app.state.players.empty(); }
 bool TeamSelected(const App& app) { return app.state.selectedTeam >= 0; }
 bool KeyHeld(int key) { return GetKeyState(key) < 0; }
 
@@ -57,13 +56,6 @@ void RunStep(App& app, Step step) {
   MirrorUpdate(app, step(app.state, values));
 }
 
-void CommitView(App& app) {
-  RunStep(app, [](EditorState& st, const ViewValues& v) { return CommitCurrentView(st, v); });
-}
-
-void WriteAll(App& app, const std::vector<ControlWrite>& writes) {
-  for (const ControlWrite& w : writes) WriteControl(app.window, w);
-}
 
 // --- Opening and saving ---------------------------------------------------
 

@@ -16,7 +16,6 @@ namespace {
 
 constexpr wchar_t kFindCaption[] = L"Find Player";
 
-bool PlayersLoaded(const App& app) { return !app.state.players.empty(); }
 bool FindDialogOpen(const App& app) { return app.window.findDialog && IsWindow(app.window.findDialog); }
 
 std::u16string FindText(HWND dialog) {

@@ -39,8 +39,6 @@ OPENFILENAMEW SquadFileRequest(HWND owner, wchar_t* path, const wchar_t* title, 
   return request;
 }
 
-void CommitView(App& app) { MirrorUpdate(app, CommitCurrentView(app.state, ReadWindowValues(app))); }
-
 void ShowExportFailure(App& app, const std::filesystem::path& path, FileIoError e, const std::string& reason) {
   std::wstring text = L"The squad settings could not be saved to " + path.wstring() + L": " + WideOfAscii(Describe(e));
   if (!reason.empty()) text += L" (" + WideOfAnsi(reason) + L")";

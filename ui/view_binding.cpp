@@ -414,6 +414,14 @@ void ApplyEditionVisibility(WindowState& window, int edition) {
   }
 }
 
+void WriteAll(App& app, const std::vector<ControlWrite>& writes) {
+  for (const ControlWrite& w : writes) WriteControl(app.window, w);
+}
+
+void CommitView(App& app) { MirrorUpdate(app, CommitCurrentView(app.state, ReadWindowValues(app))); }
+
+bool PlayersLoaded(const App& app) { return !app.state.players.empty(); }
+
 void ApplyTextLimits(WindowState& window, int edition) {
   // Only the pages that exist take their bounds now; a page created later
   // takes them at its creation, so an open creates no page.

@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <vector>
+
 #include "views/control_value.h"
 #include "views/navigator.h"
 #include "views/view_text.h"
@@ -61,6 +63,13 @@ ViewValues ReadWindowValues(App& app);
 // Mirrors `update` in the order ViewUpdate describes: combo, renamed combo
 // entries, list, renamed rows, control writes, the row selection last.
 void MirrorUpdate(App& app, const ViewUpdate& update);
+// Writes each of `writes` into its control (WriteControl).
+void WriteAll(App& app, const std::vector<ControlWrite>& writes);
+// Stores what the controls show into the shown player and team
+// (CommitCurrentView) and mirrors what that changed.
+void CommitView(App& app);
+// Whether the open file has players (none before the first open).
+bool PlayersLoaded(const App& app);
 
 // Shows the appearance controls the edition has and hides those it lacks:
 // star rating (3000-3002), playing attitude (3003-3005), dribbling (1591,
