@@ -53,6 +53,12 @@ float LayoutScale(const WindowState& w) { return w.layoutScale > 0.0f ? w.layout
 // would have put itself beside the buddy at the design size: the same
 // distance from the buddy's right, top and bottom edges, and its own width.
 // What that distance is is learnt here, from the first such up-down.
+// The design rectangle of an up-down beside a buddy with design rectangle
+// `buddy`, at the distances `o` (WindowState::upDownBesideBuddy).
+RECT UpDownBeside(const RECT& buddy, const RECT& o) {
+  return RECT{buddy.right + o.left, buddy.top + o.top, buddy.right + o.left + o.right, buddy.bottom + o.bottom};
+}
+
 RECT LearnUpDownPlace(WindowState& window, HWND updown, HWND buddy, float s) {
   const RECT placed = WindowRectInParent(updown);
   const std::optional<RECT> buddyDesign = buddy ? ControlDesignRect(buddy) : std::nullopt;
@@ -60,9 +66,7 @@ RECT LearnUpDownPlace(WindowState& window, HWND updown, HWND buddy, float s) {
   const RECT buddyNow = ScaleDesignRect(*buddyDesign, s);
   window.upDownBesideBuddy = RECT{placed.left - buddyNow.right, placed.top - buddyNow.top, placed.right - placed.left,
                                   placed.bottom - buddyNow.bottom};
-  const RECT& o = window.upDownBesideBuddy;
-  return RECT{buddyDesign->right + o.left, buddyDesign->top + o.top, buddyDesign->right + o.left + o.right,
-              buddyDesign->bottom + o.bottom};
+  return UpDownBeside(*buddyDesign, window.upDownBesideBuddy);
 }
 
 // Creates the control where the present scale puts it, so that no re-layout
@@ -84,9 +88,7 @@ HWND CreateControl(App& app, HWND parent, const CatalogueEntry& c, HWND previous
   const std::optional<RECT> buddyDesign = previous ? ControlDesignRect(previous) : std::nullopt;
   const bool placedHere = c.kind == ControlKind::UpDown && window.upDownBesideBuddy.right > 0 && buddyDesign;
   if (placedHere) {
-    const RECT& o = window.upDownBesideBuddy;
-    recorded = RECT{buddyDesign->right + o.left, buddyDesign->top + o.top, buddyDesign->right + o.left + o.right,
-                    buddyDesign->bottom + o.bottom};
+    recorded = UpDownBeside(*buddyDesign, window.upDownBesideBuddy);
     at = ScaleDesignRect(recorded, s);
     style &= ~kPlacing;
   }

@@ -18,14 +18,7 @@ constexpr wchar_t kFindCaption[] = L"Find Player";
 
 bool FindDialogOpen(const App& app) { return app.window.findDialog && IsWindow(app.window.findDialog); }
 
-std::u16string FindText(HWND dialog) {
-  HWND edit = GetDlgItem(dialog, IDC_FIND_TEXT);
-  const int n = GetWindowTextLengthW(edit);
-  std::wstring text(static_cast<std::size_t>(n > 0 ? n : 0) + 1, L'\0');
-  const int got = GetWindowTextW(edit, text.data(), static_cast<int>(text.size()));
-  text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-  return std::u16string(text.begin(), text.end());
-}
+std::u16string FindText(HWND dialog) { return WindowText(GetDlgItem(dialog, IDC_FIND_TEXT)); }
 
 void SelectFindText(HWND dialog) {
   HWND edit = GetDlgItem(dialog, IDC_FIND_TEXT);

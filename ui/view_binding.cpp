@@ -13,7 +13,6 @@
 #include "views/team_view.h"
 
 namespace zem {
-namespace {
 
 std::u16string WindowText(HWND w) {
   // One message for the texts that fit the buffer, which is nearly all.
@@ -25,6 +24,9 @@ std::u16string WindowText(HWND w) {
   got = GetWindowTextW(w, text.data(), length + 1);
   return std::u16string(reinterpret_cast<const char16_t*>(text.data()), static_cast<std::size_t>(got > 0 ? got : 0));
 }
+
+namespace {
+
 
 std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <string>
 #include <vector>
 
 #include "views/control_value.h"
@@ -57,6 +58,8 @@ ControlValue ReadControl(WindowState& window, ViewPage page, int id, ValueKind k
 // Every write into a view control goes through here (or is followed by
 // ForgetViewValues).
 void WriteControl(WindowState& window, const ControlWrite& write);
+// The text a window holds.
+std::u16string WindowText(HWND w);
 // Every control of the player and team views: what they hold now.
 ViewValues ReadWindowValues(App& app);
 
