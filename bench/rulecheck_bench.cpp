@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <random>
-#include <unordered_map>
 
 #include "editfile/file_io.h"
 #include "editfile/open_save.h"
@@ -20,18 +19,18 @@ namespace fs = std::filesystem;
 // Every squad of the sample made league-legal: its first 23 players get their
 // tier's values, the slots after them are emptied.
 void MakeEverySquadLegal(zem::SampleDatabase& db) {
-  std::unordered_map<uint32_t, std::size_t> index;
-  for (std::size_t i = 0; i < db.players.size(); ++i) index.emplace(db.players[i].player_id, i);
+  const zem::PlayerLookup index(db.players);
   for (zem::TeamRecord& t : db.teams) {
     for (int slot = 0; slot < zem::kSquadSlots; ++slot) {
       if (slot >= zem::test::kLegalSquadSize) {
         t.player_ids[slot] = 0;
         continue;
       }
-      const auto at = index.find(t.player_ids[slot]);
-      if (t.player_ids[slot] == 0 || at == index.end()) continue;
-      zem::test::MakeLegal(db.players[at->second], zem::test::TierOfSlot(slot), zem::test::CodeOfSlot(slot));
-      db.players[at->second].height = 181;
+      const int32_t at = index.IndexOf(t.player_ids[slot]);
+      if (t.player_ids[slot] == 0 || at < 0) continue;
+      zem::PlayerRecord& p = db.players[static_cast<std::size_t>(at)];
+      zem::test::MakeLegal(p, zem::test::TierOfSlot(slot), zem::test::CodeOfSlot(slot));
+      p.height = 181;
     }
     t.captain = 0;
   }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <iterator>
 
@@ -332,16 +331,6 @@ void CheckPlayer(const PlayerRecord& p, const TeamRecord& team, const EditionRul
   }
 }
 
-// Slot of an id in the lookup's table: the id's bits mixed so that ids far
-// apart and ids in a row both spread over the table.
-uint32_t Mix(uint32_t id) {
-  id ^= id >> 16;
-  id *= 0x7feb352du;
-  id ^= id >> 15;
-  id *= 0x846ca68bu;
-  return id ^ (id >> 16);
-}
-
 const PlayerRecord* FindLinear(std::span<const PlayerRecord> players, uint32_t id) {
   for (const PlayerRecord& p : players) {
     if (p.player_id == id) return &p;
@@ -350,30 +339,6 @@ const PlayerRecord* FindLinear(std::span<const PlayerRecord> players, uint32_t i
 }
 
 }  // namespace
-
-PlayerLookup::PlayerLookup(std::span<const PlayerRecord> players) : players_(players) {
-  const uint32_t room = std::bit_ceil(static_cast<uint32_t>(players.size()) * 2 + 2);
-  ids_.assign(room, 0);
-  indices_.assign(room, -1);
-  mask_ = room - 1;
-  for (std::size_t i = 0; i < players.size(); ++i) {
-    const uint32_t id = players[i].player_id;
-    if (id == 0) continue;
-    uint32_t k = Mix(id) & mask_;
-    while (ids_[k] != 0 && ids_[k] != id) k = (k + 1) & mask_;
-    if (ids_[k] == id) continue;  // the first record with the id wins
-    ids_[k] = id;
-    indices_[k] = static_cast<int32_t>(i);
-  }
-}
-
-const PlayerRecord* PlayerLookup::Find(uint32_t player_id) const {
-  if (player_id == 0) return nullptr;
-  for (uint32_t k = Mix(player_id) & mask_;; k = (k + 1) & mask_) {
-    if (ids_[k] == player_id) return &players_[static_cast<std::size_t>(indices_[k])];
-    if (ids_[k] == 0) return nullptr;
-  }
-}
 
 std::u16string_view CheckCaption(const TeamCheck& check) {
   return check.errors > 0 ? u"PRESS ALL THE BUTTONS" : u"Engineer Gaming!";
