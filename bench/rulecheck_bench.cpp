@@ -30,7 +30,6 @@ void MakeEverySquadLegal(zem::SampleDatabase& db) {
       if (t.player_ids[slot] == 0 || at < 0) continue;
       zem::PlayerRecord& p = db.players[static_cast<std::size_t>(at)];
       zem::test::MakeLegal(p, zem::test::TierOfSlot(slot), zem::test::CodeOfSlot(slot));
-      p.height = 181;
     }
     t.captain = 0;
   }
