@@ -217,6 +217,38 @@ TEST_F(BulkTools, BumpDialogRemembersTheChangeAfterOkNotAfterCancel) {
   EXPECT_EQ(app.state.lastStatChange, 3);
 }
 
+// Each tool dialog shows the window's small icon and leaves it to the window:
+// closing a dialog destroys no icon that the window or the next dialog shows.
+TEST_F(BulkTools, ToolDialogsShowTheWindowsSmallIconAndLeaveItToTheWindow) {
+  Load(21);
+  const struct {
+    int command;
+    HWND WindowState::*handle;
+  } dialogs[] = {{IDM_SET_ALL_STATS, &WindowState::setStatsDialog},
+                 {IDM_BUMP_ALL_STATS, &WindowState::bumpStatsDialog},
+                 {IDM_COPY_STATS, &WindowState::copyStatsDialog},
+                 {IDM_SWAP_STATS, &WindowState::swapStatsDialog}};
+  const HICON icon = app.window.smallIcon;
+  ASSERT_NE(icon, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& d : dialogs) {
+      SCOPED_TRACE(testing::Message() << d.command << " round " << round);
+      Command(d.command);
+      HWND dialog = app.window.*d.handle;
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(dialog, WM_GETICON, ICON_SMALL, 0)), icon);
+      SendMessageW(dialog, WM_CLOSE, 0, 0);
+      Pump(main);
+      ASSERT_EQ(app.window.*d.handle, nullptr);
+      ICONINFO info{};
+      ASSERT_TRUE(GetIconInfo(icon, &info)) << "the window's icon was destroyed";
+      if (info.hbmColor) DeleteObject(info.hbmColor);
+      DeleteObject(info.hbmMask);
+      EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(main, WM_GETICON, ICON_SMALL, 0)), icon);
+    }
+  }
+}
+
 // --- Copy and swap ------------------------------------------------------------
 
 TEST_F(BulkTools, CopyOntoTheShownPlayerStoresTheScreenFirstAndRefreshesThePages) {
