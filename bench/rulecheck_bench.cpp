@@ -5,11 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <random>
 
-#include "editfile/file_io.h"
-#include "editfile/open_save.h"
-#include "editfile/sample_file.h"
+#include "bench/full_file.h"
 #include "rulecheck/team_check.h"
 #include "tests/rulecheck/legal_squad.h"
 
@@ -35,30 +32,18 @@ void MakeEverySquadLegal(zem::SampleDatabase& db) {
   }
 }
 
-struct FullFile {
-  zem::CrypterLibrary lib;
+struct FullFile : zem::bench::EncryptedFiles {
   fs::path path;
   zem::EditorState opened;
   bool ok = false;
 
   explicit FullFile(bool legal) {
-    if (zem::BindCrypter(zem::DefaultCrypterPath(), lib)) return;
-    zem::SampleOptions o;
-    o.edition = 21;
-    o.players = 30000;
-    o.teams = 766;
-    zem::SampleDatabase db = zem::MakeSampleRecords(o);
+    zem::SampleDatabase db = zem::bench::FullSampleRecords();
     if (legal) MakeEverySquadLegal(db);
-    const auto sealed = zem::EncryptImage(lib, 21, zem::BuildDecryptedImage(21, db));
-    if (!sealed.ok()) return;
-    path = fs::temp_directory_path() / ("zem-check-bench-" + std::to_string(std::random_device{}()));
-    if (zem::WriteFileReplacing(path, sealed.value) != zem::FileIoError::None) return;
+    path = Write("zem-check-bench", db);
+    if (path.empty()) return;
     opened.crypter = &lib;
     ok = !zem::OpenEditFile(opened, path, 21);
-  }
-  ~FullFile() {
-    std::error_code ec;
-    fs::remove(path, ec);
   }
 };
 
