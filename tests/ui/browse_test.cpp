@@ -67,18 +67,6 @@ class Browsing : public EditorWithFilesTest {
     Pump(main);
   }
 
-  HWND List() const { return GetDlgItem(main, kIdPlayerList); }
-  HWND Combo() const { return GetDlgItem(main, kIdTeamCombo); }
-  int Rows() const { return static_cast<int>(SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0)); }
-  int SelectedRow() const { return static_cast<int>(SendMessageW(List(), LVM_GETNEXTITEM, -1, LVNI_SELECTED)); }
-  std::wstring RowTextShown(int row) const {
-    wchar_t buf[128] = {};
-    LVITEMW item{};
-    item.pszText = buf;
-    item.cchTextMax = 128;
-    SendMessageW(List(), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-    return buf;
-  }
   std::wstring ComboText(int position) const {
     wchar_t buf[128] = {};
     SendMessageW(Combo(), CB_GETLBTEXT, position, reinterpret_cast<LPARAM>(buf));
@@ -106,17 +94,6 @@ class Browsing : public EditorWithFilesTest {
     change.iDelta = delta;
     SendMessageW(main, WM_NOTIFY, kIdMoveUpDown, reinterpret_cast<LPARAM>(&change));
     Pump(main);
-  }
-  void Type(Page page, int id, const std::wstring& text) {
-    HWND w = Control(page, id);
-    ASSERT_NE(w, nullptr) << id;
-    SetWindowTextW(w, text.c_str());
-  }
-  // What the control shows once its page is on screen (a page that is not
-  // gets its values when it is shown).
-  std::wstring Shown(Page page, int id) {
-    ShowPageValues(app.window, static_cast<ViewPage>(static_cast<int>(page)));
-    return TextOf(Control(page, id));
   }
   const PlayerRecord& PlayerOfRow(int row) const {
     return app.state.players[static_cast<std::size_t>(app.state.rowToPlayer[static_cast<std::size_t>(row)])];

@@ -50,22 +50,9 @@ class BulkTools : public EditorWithFilesTest {
   using EditorWithFilesTest::Load;
   void Load(int edition) { Load(edition, WriteSample(edition, "pes" + std::to_string(edition) + ".bin")); }
 
-  void Command(int id) {
-    SendMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-    Pump(main);
-  }
   void Click(Page page, int id) {
     SendMessageW(Control(page, id), BM_CLICK, 0, 0);
     Pump(main);
-  }
-  void Type(Page page, int id, const std::wstring& text) {
-    HWND w = Control(page, id);
-    ASSERT_NE(w, nullptr) << id;
-    SetWindowTextW(w, text.c_str());
-  }
-  std::wstring Shown(Page page, int id) {
-    ShowPageValues(app.window, static_cast<ViewPage>(static_cast<int>(page)));
-    return TextOf(Control(page, id));
   }
   int Selection(Page page, int id) {
     ShowPageValues(app.window, static_cast<ViewPage>(static_cast<int>(page)));
@@ -94,6 +81,7 @@ class BulkTools : public EditorWithFilesTest {
   static std::wstring DialogText(HWND dialog, int id) { return TextOf(GetDlgItem(dialog, id)); }
   static void SetDialogText(HWND dialog, int id, const std::wstring& text) { SetDlgItemTextW(dialog, id, text.c_str()); }
 
+  using EditorWithFilesTest::Shown;
   int32_t Shown() const { return OnScreenPlayer(app.state); }
   PlayerRecord& Record(int32_t p) { return app.state.players[static_cast<std::size_t>(p)]; }
   PlayerRecord& RowRecord(int row) { return Record(app.state.rowToPlayer[static_cast<std::size_t>(row)]); }

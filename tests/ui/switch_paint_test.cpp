@@ -81,7 +81,6 @@ class SwitchPaint : public EditorWithFilesTest {
     const SampleDatabase db = MakeSampleRecords(options);
     Load(21, WriteEditFile(21, "paint.bin", db));
   }
-  HWND List() const { return GetDlgItem(main, kIdPlayerList); }
   void ShowTab(int tab) {
     // As a click on the tab: TCN_SELCHANGING, then TCN_SELCHANGE.
     SendMessageW(app.window.tabControl, TCM_SETCURFOCUS, tab, 0);
