@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "bench/full_file.h"
+#include "bench/open_reference.h"
 #include "editfile/decode_image.h"
 
 namespace {
@@ -25,13 +26,8 @@ FullFile& File() {
 
 void BM_OpenFullPes21(benchmark::State& state) {
   FullFile& f = File();
-  if (!f.ok) return state.SkipWithError("no crypter library in lib/ or the sample could not be written");
   zem::EditorState st;
-  st.crypter = &f.lib;
-  for (auto _ : state) {
-    if (zem::OpenEditFile(st, f.path, 21)) return state.SkipWithError("open failed");
-    benchmark::DoNotOptimize(st.players.data());
-  }
+  if (!zem::bench::TimeOpens(state, f.ok, f.lib, f.path, st)) return;
   state.counters["players"] = static_cast<double>(st.players.size());
   state.counters["teams"] = static_cast<double>(st.teams.size());
 }

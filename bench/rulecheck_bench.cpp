@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "bench/full_file.h"
+#include "bench/open_reference.h"
 #include "rulecheck/team_check.h"
 #include "tests/rulecheck/legal_squad.h"
 
@@ -61,13 +62,8 @@ FullFile& LegalFile() {
 
 void BM_OpenFullPes21(benchmark::State& state) {
   FullFile& f = File();
-  if (!f.ok) return state.SkipWithError("no crypter library in lib/ or the sample could not be written");
   zem::EditorState st;
-  st.crypter = &f.lib;
-  for (auto _ : state) {
-    if (zem::OpenEditFile(st, f.path, 21)) return state.SkipWithError("open failed");
-    benchmark::DoNotOptimize(st.players.data());
-  }
+  zem::bench::TimeOpens(state, f.ok, f.lib, f.path, st);
 }
 BENCHMARK(BM_OpenFullPes21)->Unit(benchmark::kMillisecond);
 
