@@ -95,9 +95,6 @@ class Browsing : public EditorWithFilesTest {
     SendMessageW(main, WM_NOTIFY, kIdMoveUpDown, reinterpret_cast<LPARAM>(&change));
     Pump(main);
   }
-  const PlayerRecord& PlayerOfRow(int row) const {
-    return app.state.players[static_cast<std::size_t>(app.state.rowToPlayer[static_cast<std::size_t>(row)])];
-  }
   static std::wstring Name(const PlayerRecord& p) {
     std::wstring out;
     for (char16_t c : p.name) {
@@ -896,16 +893,6 @@ class UserInput : public Browsing {
     const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     SendMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
     SendMessageW(tabs, WM_LBUTTONUP, 0, at);
-    Pump(main);
-  }
-  // A click on a row of the list, as the mouse makes it.
-  void MouseOnRow(int row) {
-    RECT r{};
-    r.left = LVIR_BOUNDS;
-    SendMessageW(List(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
-    const LPARAM at = MAKELPARAM(r.left + 5, (r.top + r.bottom) / 2);
-    SendMessageW(List(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageW(List(), WM_LBUTTONUP, 0, at);
     Pump(main);
   }
   int SelectedCount() const { return static_cast<int>(SendMessageW(List(), LVM_GETSELECTEDCOUNT, 0, 0)); }

@@ -67,9 +67,6 @@ class EditingAids : public EditorWithFilesTest {
     SetWindowTextW(edit, L"");
     SendMessageW(edit, EM_SETSEL, 0, 0);
   }
-  const PlayerRecord& PlayerOfRow(int row) const {
-    return app.state.players[static_cast<std::size_t>(app.state.rowToPlayer[static_cast<std::size_t>(row)])];
-  }
 };
 
 std::wstring Sentence(LoadErrorKind kind) {

@@ -421,6 +421,20 @@ std::wstring EditorWindowTest::RowTextShown(int row) const {
   return buf;
 }
 
+const PlayerRecord& EditorWindowTest::PlayerOfRow(int row) const {
+  return app.state.players[static_cast<std::size_t>(app.state.rowToPlayer[static_cast<std::size_t>(row)])];
+}
+
+void EditorWindowTest::MouseOnRow(int row) {
+  RECT r{};
+  r.left = LVIR_BOUNDS;
+  SendMessageW(List(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
+  const LPARAM at = MAKELPARAM(r.left + 5, (r.top + r.bottom) / 2);
+  SendMessageW(List(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(List(), WM_LBUTTONUP, 0, at);
+  Pump(main);
+}
+
 RECT EditorWindowTest::Client() const {
   RECT r{};
   GetClientRect(main, &r);

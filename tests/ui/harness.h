@@ -159,6 +159,10 @@ class EditorWindowTest : public ::testing::Test {
   int Rows() const;
   int SelectedRow() const;  // -1 for none
   std::wstring RowTextShown(int row) const;
+  // The player record that a row of the list shows.
+  const PlayerRecord& PlayerOfRow(int row) const;
+  // A click on a row of the list, as the mouse makes it.
+  void MouseOnRow(int row);
 
   App app;
   HWND main = nullptr;

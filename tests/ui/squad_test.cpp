@@ -76,9 +76,6 @@ class SquadFiles : public EditorWithFilesTest {
     return [](HWND d) { ClickButton(d, IDC_DIALOG_OK); };
   }
 
-  const PlayerRecord& PlayerOfRow(int row) const {
-    return app.state.players[static_cast<std::size_t>(app.state.rowToPlayer[static_cast<std::size_t>(row)])];
-  }
   const TeamRecord& Team() const { return app.state.teams[static_cast<std::size_t>(app.state.selectedTeam)]; }
 
   // A squad file of team position 1 of a sample of the edition, saved in the window.
