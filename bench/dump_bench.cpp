@@ -8,8 +8,8 @@
 #include <ostream>
 #include <streambuf>
 
+#include "bench/full_file.h"
 #include "cli/json_dump.h"
-#include "editfile/sample_file.h"
 
 namespace {
 
@@ -30,13 +30,7 @@ class CountingBuf : public std::streambuf {
 };
 
 const zem::SampleDatabase& Full() {
-  static const zem::SampleDatabase db = [] {
-    zem::SampleOptions o;
-    o.edition = 21;
-    o.players = 30000;
-    o.teams = 766;
-    return zem::MakeSampleRecords(o);
-  }();
+  static const zem::SampleDatabase db = zem::bench::FullSampleRecords();
   return db;
 }
 

@@ -56,16 +56,23 @@ void BM_FirstOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstOpen)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_MemcpyDecryptedImage(benchmark::State& state) {
-  if (FilePath() == nullptr) return state.SkipWithError("set ZEM_FIRST_OPEN_FILE");
-  Opened& o = State();
+// The file's decrypted image, through the library BM_FirstOpen bound; false
+// (the benchmark skipped) when there is no file or it cannot be decrypted.
+bool DecryptedImage(benchmark::State& state, std::vector<uint8_t>& image) {
+  if (FilePath() == nullptr) return state.SkipWithError("set ZEM_FIRST_OPEN_FILE"), false;
   std::vector<uint8_t> bytes;
   if (zem::ReadWholeFile(FilePath(), uint64_t{1} << 30, bytes) != zem::FileIoError::None) {
-    return state.SkipWithError("cannot read the file");
+    return state.SkipWithError("cannot read the file"), false;
   }
-  const auto plain = zem::DecryptImage(o.lib, Edition(), std::move(bytes));
-  if (!plain.ok()) return state.SkipWithError("cannot decrypt the file");
-  const std::vector<uint8_t>& image = plain.value;
+  auto plain = zem::DecryptImage(State().lib, Edition(), std::move(bytes));
+  if (!plain.ok()) return state.SkipWithError("cannot decrypt the file"), false;
+  image = std::move(plain.value);
+  return true;
+}
+
+void BM_MemcpyDecryptedImage(benchmark::State& state) {
+  std::vector<uint8_t> image;
+  if (!DecryptedImage(state, image)) return;
   std::vector<uint8_t> copy(image.size());
   for (auto _ : state) {
     std::memcpy(copy.data(), image.data(), image.size());
@@ -80,15 +87,8 @@ BENCHMARK(BM_MemcpyDecryptedImage)->Unit(benchmark::kMillisecond);
 // costs with its page faults (the reference above copies into pages that are
 // already there). Beside it, not instead of it.
 void BM_MemcpyDecryptedImageIntoFreshBuffer(benchmark::State& state) {
-  if (FilePath() == nullptr) return state.SkipWithError("set ZEM_FIRST_OPEN_FILE");
-  Opened& o = State();
-  std::vector<uint8_t> bytes;
-  if (zem::ReadWholeFile(FilePath(), uint64_t{1} << 30, bytes) != zem::FileIoError::None) {
-    return state.SkipWithError("cannot read the file");
-  }
-  const auto plain = zem::DecryptImage(o.lib, Edition(), std::move(bytes));
-  if (!plain.ok()) return state.SkipWithError("cannot decrypt the file");
-  const std::vector<uint8_t>& image = plain.value;
+  std::vector<uint8_t> image;
+  if (!DecryptedImage(state, image)) return;
   long faults = 0;
   for (auto _ : state) {
     const long before = MinorFaults();

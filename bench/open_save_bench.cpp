@@ -5,38 +5,18 @@
 
 #include <cstring>
 #include <filesystem>
-#include <random>
 
+#include "bench/full_file.h"
+#include "bench/open_reference.h"
 #include "editfile/decode_image.h"
-#include "editfile/file_io.h"
-#include "editfile/open_save.h"
-#include "editfile/sample_file.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-struct FullFile {
-  zem::CrypterLibrary lib;
-  std::vector<uint8_t> image;
-  fs::path path;
-  bool ok = false;
-
-  FullFile() {
-    if (auto failure = zem::BindCrypter(zem::DefaultCrypterPath(), lib)) return;
-    zem::SampleOptions o;
-    o.edition = 21;
-    o.players = 30000;
-    o.teams = 766;
-    image = zem::BuildDecryptedImage(21, zem::MakeSampleRecords(o));
-    const auto sealed = zem::EncryptImage(lib, 21, image);
-    if (!sealed.ok()) return;
-    path = fs::temp_directory_path() / ("zem-bench-" + std::to_string(std::random_device{}()));
-    ok = zem::WriteFileReplacing(path, sealed.value) == zem::FileIoError::None;
-  }
-  ~FullFile() {
-    std::error_code ec;
-    fs::remove(path, ec);
-  }
+struct FullFile : zem::bench::EncryptedFiles {
+  std::vector<uint8_t> image = zem::BuildDecryptedImage(zem::bench::kFullEdition, zem::bench::FullSampleRecords());
+  fs::path path = Write("zem-bench", image);
+  bool ok = !path.empty();
 };
 
 FullFile& File() {
@@ -46,13 +26,8 @@ FullFile& File() {
 
 void BM_OpenFullPes21(benchmark::State& state) {
   FullFile& f = File();
-  if (!f.ok) return state.SkipWithError("no crypter library in lib/ or the sample could not be written");
   zem::EditorState st;
-  st.crypter = &f.lib;
-  for (auto _ : state) {
-    if (zem::OpenEditFile(st, f.path, 21)) return state.SkipWithError("open failed");
-    benchmark::DoNotOptimize(st.players.data());
-  }
+  if (!zem::bench::TimeOpens(state, f.ok, f.lib, f.path, st)) return;
   state.counters["players"] = static_cast<double>(st.players.size());
   state.counters["teams"] = static_cast<double>(st.teams.size());
 }

@@ -6,12 +6,9 @@
 
 #include <chrono>
 #include <filesystem>
-#include <random>
 
+#include "bench/full_file.h"
 #include "editfile/decode_image.h"
-#include "editfile/file_io.h"
-#include "editfile/open_save.h"
-#include "editfile/sample_file.h"
 #include "reports/edit_comparison.h"
 #include "reports/roster_export.h"
 
@@ -19,18 +16,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // A and B: B holds every tenth team with one player's finishing changed.
-struct TwoFiles {
-  zem::CrypterLibrary lib;
+struct TwoFiles : zem::bench::EncryptedFiles {
   fs::path a, b;
   bool ok = false;
 
   TwoFiles() {
-    if (zem::BindCrypter(zem::DefaultCrypterPath(), lib)) return;
-    zem::SampleOptions o;
-    o.edition = 21;
-    o.players = 30000;
-    o.teams = 766;
-    const zem::SampleDatabase da = zem::MakeSampleRecords(o);
+    const zem::SampleDatabase da = zem::bench::FullSampleRecords();
     zem::SampleDatabase db = da;
     for (std::size_t t = 0; t < db.teams.size(); t += 10) {
       for (zem::PlayerRecord& p : db.players) {
@@ -40,19 +31,9 @@ struct TwoFiles {
         }
       }
     }
-    const std::string stem = (fs::temp_directory_path() / ("zem-bench-" + std::to_string(std::random_device{}()))).string();
-    a = stem + "-a";
-    b = stem + "-b";
-    ok = Write(a, 21, da) && Write(b, 21, db);
-  }
-  ~TwoFiles() {
-    std::error_code ec;
-    fs::remove(a, ec);
-    fs::remove(b, ec);
-  }
-  bool Write(const fs::path& path, int edition, const zem::SampleDatabase& db) {
-    const auto sealed = zem::EncryptImage(lib, edition, zem::BuildDecryptedImage(edition, db));
-    return sealed.ok() && zem::WriteFileReplacing(path, sealed.value) == zem::FileIoError::None;
+    a = Write("zem-bench-a", da);
+    b = Write("zem-bench-b", db);
+    ok = !a.empty() && !b.empty();
   }
 };
 

@@ -5,12 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <random>
-#include <unordered_map>
 
-#include "editfile/file_io.h"
-#include "editfile/open_save.h"
-#include "editfile/sample_file.h"
+#include "bench/full_file.h"
+#include "bench/open_reference.h"
 #include "rulecheck/team_check.h"
 #include "tests/rulecheck/legal_squad.h"
 
@@ -20,47 +17,34 @@ namespace fs = std::filesystem;
 // Every squad of the sample made league-legal: its first 23 players get their
 // tier's values, the slots after them are emptied.
 void MakeEverySquadLegal(zem::SampleDatabase& db) {
-  std::unordered_map<uint32_t, std::size_t> index;
-  for (std::size_t i = 0; i < db.players.size(); ++i) index.emplace(db.players[i].player_id, i);
+  const zem::PlayerLookup index(db.players);
   for (zem::TeamRecord& t : db.teams) {
     for (int slot = 0; slot < zem::kSquadSlots; ++slot) {
       if (slot >= zem::test::kLegalSquadSize) {
         t.player_ids[slot] = 0;
         continue;
       }
-      const auto at = index.find(t.player_ids[slot]);
-      if (t.player_ids[slot] == 0 || at == index.end()) continue;
-      zem::test::MakeLegal(db.players[at->second], zem::test::TierOfSlot(slot), zem::test::CodeOfSlot(slot));
-      db.players[at->second].height = 181;
+      const int32_t at = index.IndexOf(t.player_ids[slot]);
+      if (t.player_ids[slot] == 0 || at < 0) continue;
+      zem::PlayerRecord& p = db.players[static_cast<std::size_t>(at)];
+      zem::test::MakeLegal(p, zem::test::TierOfSlot(slot), zem::test::CodeOfSlot(slot));
     }
     t.captain = 0;
   }
 }
 
-struct FullFile {
-  zem::CrypterLibrary lib;
+struct FullFile : zem::bench::EncryptedFiles {
   fs::path path;
   zem::EditorState opened;
   bool ok = false;
 
   explicit FullFile(bool legal) {
-    if (zem::BindCrypter(zem::DefaultCrypterPath(), lib)) return;
-    zem::SampleOptions o;
-    o.edition = 21;
-    o.players = 30000;
-    o.teams = 766;
-    zem::SampleDatabase db = zem::MakeSampleRecords(o);
+    zem::SampleDatabase db = zem::bench::FullSampleRecords();
     if (legal) MakeEverySquadLegal(db);
-    const auto sealed = zem::EncryptImage(lib, 21, zem::BuildDecryptedImage(21, db));
-    if (!sealed.ok()) return;
-    path = fs::temp_directory_path() / ("zem-check-bench-" + std::to_string(std::random_device{}()));
-    if (zem::WriteFileReplacing(path, sealed.value) != zem::FileIoError::None) return;
+    path = Write("zem-check-bench", db);
+    if (path.empty()) return;
     opened.crypter = &lib;
     ok = !zem::OpenEditFile(opened, path, 21);
-  }
-  ~FullFile() {
-    std::error_code ec;
-    fs::remove(path, ec);
   }
 };
 
@@ -78,13 +62,8 @@ FullFile& LegalFile() {
 
 void BM_OpenFullPes21(benchmark::State& state) {
   FullFile& f = File();
-  if (!f.ok) return state.SkipWithError("no crypter library in lib/ or the sample could not be written");
   zem::EditorState st;
-  st.crypter = &f.lib;
-  for (auto _ : state) {
-    if (zem::OpenEditFile(st, f.path, 21)) return state.SkipWithError("open failed");
-    benchmark::DoNotOptimize(st.players.data());
-  }
+  zem::bench::TimeOpens(state, f.ok, f.lib, f.path, st);
 }
 BENCHMARK(BM_OpenFullPes21)->Unit(benchmark::kMillisecond);
 

@@ -21,6 +21,7 @@
 #include <unistd.h>
 #endif
 
+#include "bench/full_file.h"
 #include "editfile/decode_image.h"
 #include "editfile/edition_layout.h"
 #include "editfile/file_io.h"
@@ -29,7 +30,7 @@
 
 namespace {
 namespace fs = std::filesystem;
-constexpr int kEdition = 21;
+constexpr int kEdition = zem::bench::kFullEdition;
 
 // Resident and peak resident memory in MiB (0 where the system does not say).
 double ResidentMiB() {
@@ -80,11 +81,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const zem::EditionLayout& layout = *zem::LayoutOf(kEdition);
-  zem::SampleOptions o;
-  o.edition = kEdition;
-  o.players = static_cast<int>(layout.player_room);
-  o.teams = static_cast<int>(zem::TeamRoomOf(layout));
-  std::vector<uint8_t> model = zem::BuildDecryptedImage(kEdition, zem::MakeSampleRecords(o));
+  std::vector<uint8_t> model = zem::BuildDecryptedImage(kEdition, zem::bench::FullSampleRecords());
   const auto sealed = zem::EncryptImage(lib, kEdition, model);
   const fs::path folder = fs::temp_directory_path() / ("zem-soak-" + std::to_string(std::random_device{}()));
   fs::create_directories(folder);

@@ -181,17 +181,27 @@ struct Edit {
   std::vector<TeamRecord>& teams;
 };
 
-std::size_t SelectPlayer(const Edit& e, const Json& o, const std::string& path, bool& by_index) {
+// The record an edit names: by "index", or by its id under `id_key` (the
+// first record with that id). `kind` names the records in the refusals.
+template <typename Record, typename FindId>
+std::size_t SelectRecord(const std::vector<Record>& records, const Json& o, const std::string& path,
+                         const std::string& id_key, const std::string& kind, bool& by_index, FindId find_id) {
+  const std::string none = "matches no " + kind + " record";
   by_index = o.contains("index");
   if (by_index) {
     const uint64_t i = Unsigned(o["index"], Child(path, "index"), std::numeric_limits<uint32_t>::max());
-    if (i >= e.players.size()) Refuse(Child(path, "index"), "matches no player record");
+    if (i >= records.size()) Refuse(Child(path, "index"), none);
     return static_cast<std::size_t>(i);
   }
-  if (!o.contains("player_id")) Refuse(path, "names neither \"index\" nor \"player_id\"");
-  const std::optional<std::size_t> p = FirstPlayerWithId(e.players, Id(o["player_id"], Child(path, "player_id")));
-  if (!p) Refuse(Child(path, "player_id"), "matches no player record");
-  return *p;
+  if (!o.contains(id_key)) Refuse(path, "names neither \"index\" nor \"" + id_key + "\"");
+  const std::optional<std::size_t> r = find_id(Id(o[id_key], Child(path, id_key)));
+  if (!r) Refuse(Child(path, id_key), none);
+  return *r;
+}
+
+std::size_t SelectPlayer(const Edit& e, const Json& o, const std::string& path, bool& by_index) {
+  return SelectRecord(e.players, o, path, "player_id", "player", by_index,
+                      [&](uint32_t id) { return FirstPlayerWithId(e.players, id); });
 }
 
 std::size_t OtherPlayer(const Edit& e, const Json& v, const std::string& path) {
@@ -206,7 +216,9 @@ Tier TierOf(const Json& v, const std::string& path) {
       if (v.get_ref<const std::string&>() == TierName(t)) return t;
     }
   }
-  Refuse(path, "not one of \"gold\", \"silver\", \"regular\"");
+  std::string names;
+  for (Tier t : kTiers) names += (names.empty() ? "\"" : ", \"") + std::string(TierName(t)) + "\"";
+  Refuse(path, "not one of " + names);
 }
 
 void EditPlayer(const Edit& e, const Json& o, const std::string& path) {
@@ -237,18 +249,12 @@ void EditPlayer(const Edit& e, const Json& o, const std::string& path) {
 }
 
 std::size_t SelectTeam(const Edit& e, const Json& o, const std::string& path, bool& by_index) {
-  by_index = o.contains("index");
-  if (by_index) {
-    const uint64_t i = Unsigned(o["index"], Child(path, "index"), std::numeric_limits<uint32_t>::max());
-    if (i >= e.teams.size()) Refuse(Child(path, "index"), "matches no team record");
-    return static_cast<std::size_t>(i);
-  }
-  if (!o.contains("team_id")) Refuse(path, "names neither \"index\" nor \"team_id\"");
-  const uint32_t id = Id(o["team_id"], Child(path, "team_id"));
-  for (std::size_t t = 0; t < e.teams.size(); ++t) {
-    if (e.teams[t].team_id == id) return t;
-  }
-  Refuse(Child(path, "team_id"), "matches no team record");
+  return SelectRecord(e.teams, o, path, "team_id", "team", by_index, [&](uint32_t id) -> std::optional<std::size_t> {
+    for (std::size_t t = 0; t < e.teams.size(); ++t) {
+      if (e.teams[t].team_id == id) return t;
+    }
+    return std::nullopt;
+  });
 }
 
 void EditTeam(const Edit& e, const Json& o, const std::string& path) {

@@ -13,12 +13,14 @@
 #include "codecs/bit_cursor.h"
 #include "codecs/player_codec.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/player_fuzz_support.h"
 
 namespace {
 
 using zem::BitCursor;
 using zem::PlayerEntryLayout;
 using zem::PlayerRecord;
+using zem::fuzz::EncodeEntries;
 using zem::fuzz::ExactBytes;
 
 uint32_t StoredOwner(const PlayerEntryLayout& layout, std::span<const uint8_t> data, std::size_t k) {
@@ -33,20 +35,8 @@ std::vector<PlayerRecord> Decode(const PlayerEntryLayout& layout, std::span<cons
     records[k].player_id = ids[k];
     FUZZ_CHECK(zem::ReadPlayerEntry(layout, data, cursor, records[k]));
   }
-  PlayerRecord past = zem::NewPlayer();
-  FUZZ_CHECK(!zem::ReadPlayerEntry(layout, data, cursor, past));
-  FUZZ_CHECK(static_cast<std::size_t>(cursor.pos) == ids.size() * layout.entry_size);
+  zem::fuzz::CheckReadEnds(layout, data, cursor, ids.size());
   return records;
-}
-
-void Encode(const PlayerEntryLayout& layout, std::span<uint8_t> data, std::vector<PlayerRecord>& records) {
-  BitCursor cursor;
-  for (PlayerRecord& r : records) {
-    r.changed = 1;
-    r.listed = 1;
-    FUZZ_CHECK(zem::WritePlayerEntry(layout, data, cursor, r));
-  }
-  FUZZ_CHECK(!zem::WritePlayerEntry(layout, data, cursor, zem::NewPlayer()));
 }
 
 }  // namespace
@@ -73,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   ExactBytes once(input.span());
-  Encode(layout, once.span(), decoded);
+  EncodeEntries(layout, once.span(), decoded);
   for (std::size_t k = 0; k < count; ++k) {
     // The stored id is never written, and another player's entry not at all.
     FUZZ_CHECK(StoredOwner(layout, once.span(), k) == StoredOwner(layout, input.span(), k));
@@ -85,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<PlayerRecord> first = Decode(layout, once.span(), ids);
   ExactBytes twice(once.span());
   std::vector<PlayerRecord> rewritten = first;
-  Encode(layout, twice.span(), rewritten);
+  EncodeEntries(layout, twice.span(), rewritten);
   FUZZ_CHECK(twice == once);
   const std::vector<PlayerRecord> second = Decode(layout, twice.span(), ids);
   for (std::size_t k = 0; k < count; ++k) FUZZ_CHECK(zem::PlayersEqual(first[k], second[k]));

@@ -26,7 +26,7 @@ using zem::fuzz::ExactBytes;
 
 const PesxMasterKey* const kKeys[] = {&MasterKeyPes16, &MasterKeyPes17, &MasterKeyPes18,
                                       &MasterKeyPes19, &MasterKeyPes20, &MasterKeyPes21};
-static_assert(std::size(kKeys) == zem::fuzz::kEditionCount);
+static_assert(std::size(kKeys) == zem::kEditionCount);
 
 bool OldFamily(int edition) { return edition < 18; }
 

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "editfile/edition_layout.h"
+#include "model/edition.h"
 
 #define FUZZ_CHECK(cond)                                                                  \
   do {                                                                                    \
@@ -22,8 +23,6 @@
   } while (0)
 
 namespace zem::fuzz {
-
-inline constexpr int kEditionCount = kLastEdition - kFirstEdition + 1;
 
 // The edition of a selector byte; EditionByte is its inverse for the seeds.
 inline int EditionOf(uint8_t selector) { return kFirstEdition + selector % kEditionCount; }

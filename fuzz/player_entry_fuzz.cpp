@@ -15,12 +15,14 @@
 #include "codecs/player_codec.h"
 #include "codecs/player_tables.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/player_fuzz_support.h"
 
 namespace {
 
 using zem::BitCursor;
 using zem::PlayerEntryLayout;
 using zem::PlayerRecord;
+using zem::fuzz::EncodeEntries;
 using zem::fuzz::ExactBytes;
 
 std::vector<PlayerRecord> Decode(const PlayerEntryLayout& layout, std::span<const uint8_t> data, std::size_t count) {
@@ -29,24 +31,9 @@ std::vector<PlayerRecord> Decode(const PlayerEntryLayout& layout, std::span<cons
   for (PlayerRecord& r : records) {
     FUZZ_CHECK(zem::ReadPlayerEntry(layout, data, cursor, r));
   }
-  FUZZ_CHECK(static_cast<std::size_t>(cursor.pos) == count * layout.entry_size);
   // The partial entry after the last whole one is refused and the cursor stays.
-  PlayerRecord past = zem::NewPlayer();
-  FUZZ_CHECK(!zem::ReadPlayerEntry(layout, data, cursor, past));
-  FUZZ_CHECK(static_cast<std::size_t>(cursor.pos) == count * layout.entry_size);
+  zem::fuzz::CheckReadEnds(layout, data, cursor, count);
   return records;
-}
-
-void Encode(const PlayerEntryLayout& layout, std::span<uint8_t> data, std::vector<PlayerRecord>& records) {
-  BitCursor cursor;
-  for (PlayerRecord& r : records) {
-    r.changed = 1;
-    r.listed = 1;
-    FUZZ_CHECK(zem::WritePlayerEntry(layout, data, cursor, r));
-  }
-  const int32_t end = cursor.pos;
-  FUZZ_CHECK(!zem::WritePlayerEntry(layout, data, cursor, zem::NewPlayer()));
-  FUZZ_CHECK(cursor.pos == end);
 }
 
 }  // namespace
@@ -60,14 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::vector<PlayerRecord> decoded = Decode(layout, input.span(), count);
   ExactBytes once(input.span());
-  Encode(layout, once.span(), decoded);
+  EncodeEntries(layout, once.span(), decoded);
   // Bytes after the last whole entry are no entry's: the writer leaves them.
   FUZZ_CHECK(zem::fuzz::SameRange(once.span(), input.span(), count * layout.entry_size, input.size()));
 
   std::vector<PlayerRecord> first = Decode(layout, once.span(), count);
   ExactBytes twice(once.span());
   std::vector<PlayerRecord> rewritten = first;
-  Encode(layout, twice.span(), rewritten);
+  EncodeEntries(layout, twice.span(), rewritten);
   FUZZ_CHECK(twice == once);
   const std::vector<PlayerRecord> second = Decode(layout, twice.span(), count);
   for (std::size_t k = 0; k < count; ++k) FUZZ_CHECK(zem::PlayersEqual(first[k], second[k]));
@@ -78,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<PlayerRecord> rotated(count);
     for (std::size_t k = 0; k < count; ++k) rotated[(k + 1) % count] = first[k];
     ExactBytes moved(once.span());
-    Encode(layout, moved.span(), rotated);
+    EncodeEntries(layout, moved.span(), rotated);
     const std::vector<PlayerRecord> read = Decode(layout, moved.span(), count);
     for (std::size_t k = 0; k < count; ++k) FUZZ_CHECK(zem::PlayersEqual(read[(k + 1) % count], first[k]));
   }

@@ -20,6 +20,7 @@
 
 #include "codecs/player_tables.h"
 #include "editfile/edition_layout.h"
+#include "fuzz/fuzz_support.h"
 #include "model/edition.h"
 #include "squadfile/squad_file.h"
 #include "views/team_view.h"
@@ -65,7 +66,7 @@ bool Terminated(const PlayerRecord& r) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < kHeader) return 0;
-  const int edition = kFirstEdition + data[0] % (kLastEdition - kFirstEdition + 1);
+  const int edition = fuzz::EditionOf(data[0]);
   const auto groups = static_cast<SettingsGroups>(data[1] & kAllSettings);
   const int count = data[2] % (kMaxPlayers + 1);
 

@@ -7,6 +7,7 @@
 #include "codecs/player_tables.h"
 #include "codecs/text.h"
 #include "editfile/open_save.h"
+#include "model/player_lookup.h"
 
 namespace zem {
 namespace {
@@ -122,42 +123,6 @@ void Append(std::u16string& out, const ReportedValue& v, bool is_text) {
   }
 }
 
-// The first record of each player id: an open-addressing table of at least
-// twice as many places as records, so that building it for a full file costs
-// little beside decoding one.
-class PlayerIndex {
- public:
-  explicit PlayerIndex(std::span<const PlayerRecord> players) : players_(players) {
-    std::size_t places = 16;
-    int bits = 4;
-    while (places < players.size() * 2) places *= 2, ++bits;
-    mask_ = places - 1;
-    shift_ = 32 - bits;
-    place_.assign(places, kEmpty);
-    for (std::size_t i = 0; i < players.size(); ++i) {
-      std::size_t at = Hash(players[i].player_id);
-      while (place_[at] != kEmpty && players_[place_[at]].player_id != players[i].player_id) at = (at + 1) & mask_;
-      if (place_[at] == kEmpty) place_[at] = static_cast<uint32_t>(i);
-    }
-  }
-  const PlayerRecord* Find(uint32_t id) const {
-    for (std::size_t at = Hash(id);; at = (at + 1) & mask_) {
-      if (place_[at] == kEmpty) return nullptr;
-      if (players_[place_[at]].player_id == id) return &players_[place_[at]];
-    }
-  }
-
- private:
-  static constexpr uint32_t kEmpty = UINT32_MAX;
-  // The high bits of a multiplicative hash: ids that share their low bits spread too.
-  std::size_t Hash(uint32_t id) const { return (id * 0x9E3779B1u) >> shift_; }
-
-  std::span<const PlayerRecord> players_;
-  std::vector<uint32_t> place_;  // index into players_, kEmpty for none
-  std::size_t mask_ = 0;
-  int shift_ = 0;
-};
-
 // The tabled fields in which a and b differ, in table order.
 void DifferingFields(const PlayerRecord& a, const PlayerRecord& b, const HeldFields& held,
                      std::vector<FieldDifference>& out) {
@@ -240,7 +205,7 @@ Comparison CompareDatabases(int edition, std::span<const PlayerRecord> a_players
   Comparison c;
   ReportWriter out(c);
   const HeldFields held = HeldBy(edition);
-  const PlayerIndex a_index(a_players), b_index(b_players);
+  const PlayerLookup a_index(a_players), b_index(b_players);
 
   if (a_teams.size() != b_teams.size()) {
     out.Warning(u"Number of teams differs", static_cast<int64_t>(a_teams.size()), static_cast<int64_t>(b_teams.size()));

@@ -2,11 +2,11 @@
 
 #include <charconv>
 #include <iterator>
-#include <unordered_map>
 
 #include "codecs/player_tables.h"
 #include "codecs/text.h"
 #include "editfile/edition_layout.h"
+#include "model/player_lookup.h"
 #include "views/edition_pages.h"
 
 namespace zem {
@@ -95,9 +95,7 @@ void AppendPlayerLine(std::string& out, int edition, const TeamRecord& team, int
 }  // namespace
 
 std::string ExportRosters(int edition, std::span<const PlayerRecord> players, std::span<const TeamRecord> teams) {
-  std::unordered_map<uint32_t, const PlayerRecord*> first;
-  first.reserve(players.size());
-  for (const PlayerRecord& p : players) first.try_emplace(p.player_id, &p);
+  const PlayerLookup first(players);
 
   std::string out;
   out.reserve(teams.size() * 2048 + kByteOrderMark.size());
@@ -107,8 +105,7 @@ std::string ExportRosters(int edition, std::span<const PlayerRecord> players, st
     out += kLineEnd;
     for (int s = 0; s < kSquadSlots; ++s) {
       if (team.player_ids[s] == 0) continue;
-      const auto it = first.find(team.player_ids[s]);
-      if (it != first.end()) AppendPlayerLine(out, edition, team, s, *it->second);
+      if (const PlayerRecord* p = first.Find(team.player_ids[s])) AppendPlayerLine(out, edition, team, s, *p);
     }
     out += kLineEnd;
   }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <iterator>
 
 #include "codecs/player_tables.h"
 #include "editfile/edition_layout.h"
+#include "model/league_tiers.h"
 #include "model/skills.h"
 
 namespace zem {
@@ -18,7 +18,6 @@ using F = PlayerField;
 // --- The league's numbers ---------------------------------------------------
 
 inline constexpr int kSquadSize = 23;
-inline constexpr int kLegalHeight = 181;
 inline constexpr int kMinAge = 15;
 inline constexpr int kMaxAge = 50;
 inline constexpr int kMaxSkillCards = 10;
@@ -26,12 +25,26 @@ inline constexpr int kMinOutfieldCards = 6;
 inline constexpr int kMinGoalkeeperCards = 1;
 inline constexpr int kFreeComCards = 2;
 inline constexpr int kWeakFootRuleAbove = 175;  // Regular players taller than this need a weak foot of 4
-inline constexpr int kWeakFootShown = 4;
-inline constexpr int kInjuryShown = 1;
 inline constexpr int kGradeA = 2;
 inline constexpr int kGradeC = 0;
 
-enum Tier { kRegular, kSilver, kGold, kTierCount };
+// The tiers in report order, and the tier presets' values of each
+// (model/league_tiers.h): the rules hold a player to what his tier's preset
+// writes.
+enum TierIndex { kRegular, kSilver, kGold, kTierCount };
+constexpr Tier kPresetOf[kTierCount] = {Tier::Regular, Tier::Silver, Tier::Gold};
+
+// Every tier's preset writes the same height, weak foot and injury resistance.
+constexpr int SameInEveryTier(PlayerField f) {
+  for (Tier t : kTiers) {
+    if (TierValue(f, t) != TierValue(f, Tier::Regular)) throw "the tiers differ";
+  }
+  return TierValue(f, Tier::Regular);
+}
+inline constexpr int kLegalHeight = SameInEveryTier(F::height);
+inline constexpr int kWeakFootShown = SameInEveryTier(F::weak_foot_use);
+static_assert(kWeakFootShown == SameInEveryTier(F::weak_foot_acc));
+inline constexpr int kInjuryShown = SameInEveryTier(F::injury_resist);
 
 // The card limit L: base cards, and what comes free on top of them.
 struct CardRule {
@@ -41,7 +54,7 @@ struct CardRule {
   bool free_starred_skills;
 };
 
-// A tier's Place Kicking from which it starts is its base value (the Regular
+// A tier starts at its preset's Place Kicking, its base value (the Regular
 // tier takes everything below Silver's).
 struct TierRule {
   int base;        // the value the stat rules compare with
@@ -50,26 +63,36 @@ struct TierRule {
   bool medal;      // the weak foot, too-many, goalkeeper and injury rules of the medals
   CardRule cards;
 };
-constexpr TierRule kTiers[kTierCount] = {
-    {77, 18, 4, false, {9, true, true, true}},
-    {93, 3, 8, true, {8, true, true, true}},
-    {99, 2, 8, true, {8, true, false, true}},
+constexpr TierRule RuleOf(TierIndex tier, int quota, bool medal, CardRule cards) {
+  const Tier preset = kPresetOf[tier];
+  return {TierValue(F::place_kick, preset), quota, TierValue(F::form, preset), medal, cards};
+}
+constexpr TierRule kTierRules[kTierCount] = {
+    RuleOf(kRegular, 18, false, {9, true, true, true}),
+    RuleOf(kSilver, 3, true, {8, true, true, true}),
+    RuleOf(kGold, 2, true, {8, true, false, true}),
 };
 // A Regular goalkeeper gets neither free COM cards nor free starred skills.
 constexpr CardRule kRegularGoalkeeperCards = {3, false, false, false};
 
-static_assert(kTiers[kRegular].quota + kTiers[kSilver].quota + kTiers[kGold].quota == kSquadSize);
+static_assert(kTierRules[kRegular].quota + kTierRules[kSilver].quota + kTierRules[kGold].quota == kSquadSize);
 
-Tier TierOf(const PlayerRecord& p) {
-  if (p.place_kick >= kTiers[kGold].base) return kGold;
-  if (p.place_kick >= kTiers[kSilver].base) return kSilver;
+TierIndex TierOf(const PlayerRecord& p) {
+  if (p.place_kick >= kTierRules[kGold].base) return kGold;
+  if (p.place_kick >= kTierRules[kSilver].base) return kSilver;
   return kRegular;
 }
 
 // The ability stat rules, in report order. An exact rule allows the tier's
 // base value and `allowed[tier]`; an "at most" rule allows up to `allowed[tier]`.
-inline constexpr int kExempt = -1;    // the tier is not checked
-inline constexpr int kBaseOnly = -2;  // no alternative: no stat equals it
+inline constexpr int kExempt = -1;  // the tier is not checked
+
+// Where a rule's `allowed[tier]` comes from.
+enum class Allowed : uint8_t {
+  Exempt,   // the tier is not checked
+  Preset,   // the tier preset's value (where that is the base, the base alone)
+  Regular,  // the Regular preset's value: a medal keeps a Regular's goalkeeping and the like
+};
 
 struct StatRule {
   std::u16string_view label;
@@ -77,32 +100,44 @@ struct StatRule {
   bool at_most;
   int allowed[kTierCount];
 };
+constexpr StatRule Rule(std::u16string_view label, PlayerField field, bool at_most, Allowed regular, Allowed silver,
+                        Allowed gold) {
+  StatRule r{label, field, at_most, {}};
+  const Allowed by_tier[kTierCount] = {regular, silver, gold};
+  for (int t = 0; t < kTierCount; ++t) {
+    r.allowed[t] = by_tier[t] == Allowed::Exempt  ? kExempt
+                   : by_tier[t] == Allowed::Preset ? TierValue(field, kPresetOf[t])
+                                                   : TierValue(field, Tier::Regular);
+  }
+  return r;
+}
+using A = Allowed;
 constexpr StatRule kStatRules[] = {
-    {u"Dribbling is ", F::drib, false, {85, kExempt, kExempt}},
-    {u"Goalkeeping is ", F::gk, false, {kBaseOnly, 77, 77}},
-    {u"Finishing is ", F::finish, false, {97, 98, kExempt}},
-    {u"Low Pass is ", F::lowpass, false, {85, kExempt, kExempt}},
-    {u"Lofted Pass is ", F::loftpass, false, {85, kExempt, kExempt}},
-    {u"Header is ", F::header, false, {82, kExempt, kExempt}},
-    {u"Swerve is ", F::swerve, false, {97, 98, kExempt}},
-    {u"Catching is ", F::catching, false, {72, kExempt, kExempt}},
-    {u"Clearing is ", F::clearing, false, {kBaseOnly, 77, 77}},
-    {u"Reflexes is ", F::reflex, false, {kBaseOnly, 77, 77}},
-    {u"Body Control is ", F::body_ctrl, false, {86, 88, kExempt}},
-    {u"Physical Contact is ", F::phys_cont, false, {73, kExempt, kExempt}},
-    {u"Kicking Power is ", F::kick_pwr, false, {85, kExempt, kExempt}},
-    {u"Explosive Power is ", F::exp_pwr, false, {72, kExempt, kExempt}},
-    {u"Ball Control is ", F::ball_ctrl, false, {85, kExempt, kExempt}},
-    {u"Ball winning is ", F::ball_win, false, {66, 88, kExempt}},
-    {u"Jump is ", F::jump, false, {kBaseOnly, 77, 77}},
-    {u"Coverage is ", F::cover, false, {kBaseOnly, 77, 77}},
-    {u"Place Kicking is ", F::place_kick, false, {kBaseOnly, kBaseOnly, kBaseOnly}},
-    {u"Stamina is ", F::stamina, false, {72, kExempt, kExempt}},
-    {u"Speed is ", F::speed, false, {80, 95, kExempt}},
-    {u"Attacking Prowess is ", F::atk, true, {94, 98, kExempt}},
-    {u"Defensive Prowess is ", F::def, true, {73, 88, 95}},
-    {u"Tight Possession is ", F::tight_possession, false, {kBaseOnly, 77, 77}},
-    {u"Aggression is ", F::aggression, false, {kBaseOnly, 77, 77}},
+    Rule(u"Dribbling is ", F::drib, false, A::Preset, A::Exempt, A::Exempt),
+    Rule(u"Goalkeeping is ", F::gk, false, A::Preset, A::Regular, A::Regular),
+    Rule(u"Finishing is ", F::finish, false, A::Preset, A::Preset, A::Exempt),
+    Rule(u"Low Pass is ", F::lowpass, false, A::Preset, A::Exempt, A::Exempt),
+    Rule(u"Lofted Pass is ", F::loftpass, false, A::Preset, A::Exempt, A::Exempt),
+    Rule(u"Header is ", F::header, false, A::Preset, A::Exempt, A::Exempt),
+    Rule(u"Swerve is ", F::swerve, false, A::Preset, A::Preset, A::Exempt),
+    Rule(u"Catching is ", F::catching, false, A::Preset, A::Exempt, A::Exempt),
+    Rule(u"Clearing is ", F::clearing, false, A::Preset, A::Regular, A::Regular),
+    Rule(u"Reflexes is ", F::reflex, false, A::Preset, A::Regular, A::Regular),
+    Rule(u"Body Control is ", F::body_ctrl, false, A::Preset, A::Preset, A::Exempt),
+    Rule(u"Physical Contact is ", F::phys_cont, false, A::Preset, A::Exempt, A::Exempt),
+    Rule(u"Kicking Power is ", F::kick_pwr, false, A::Preset, A::Exempt, A::Exempt),
+    Rule(u"Explosive Power is ", F::exp_pwr, false, A::Preset, A::Exempt, A::Exempt),
+    Rule(u"Ball Control is ", F::ball_ctrl, false, A::Preset, A::Exempt, A::Exempt),
+    Rule(u"Ball winning is ", F::ball_win, false, A::Preset, A::Preset, A::Exempt),
+    Rule(u"Jump is ", F::jump, false, A::Preset, A::Regular, A::Regular),
+    Rule(u"Coverage is ", F::cover, false, A::Preset, A::Regular, A::Regular),
+    Rule(u"Place Kicking is ", F::place_kick, false, A::Preset, A::Preset, A::Preset),
+    Rule(u"Stamina is ", F::stamina, false, A::Preset, A::Exempt, A::Exempt),
+    Rule(u"Speed is ", F::speed, false, A::Preset, A::Preset, A::Exempt),
+    Rule(u"Attacking Prowess is ", F::atk, true, A::Preset, A::Preset, A::Exempt),
+    Rule(u"Defensive Prowess is ", F::def, true, A::Preset, A::Preset, A::Preset),
+    Rule(u"Tight Possession is ", F::tight_possession, false, A::Preset, A::Regular, A::Regular),
+    Rule(u"Aggression is ", F::aggression, false, A::Preset, A::Regular, A::Regular),
 };
 constexpr int kStatRuleCount = static_cast<int>(std::size(kStatRules));
 constexpr bool AllStatsAreBytes() {
@@ -261,8 +296,8 @@ Cards CountCards(const PlayerRecord& p, const TeamRecord& team, const EditionRul
 void CheckPlayer(const PlayerRecord& p, const TeamRecord& team, const EditionRules& rules, Counters& counters,
                  ReportWriter& w) {
   const bool goalkeeper = p.reg_pos == kRegisteredGoalkeeper;
-  const Tier tier = TierOf(p);
-  const TierRule& rule = kTiers[tier];
+  const TierIndex tier = TierOf(p);
+  const TierRule& rule = kTierRules[tier];
   const Cards cards = CountCards(p, team, rules, tier == kRegular && goalkeeper ? kRegularGoalkeeperCards : rule.cards);
   const int height = p.height;
 
@@ -332,16 +367,6 @@ void CheckPlayer(const PlayerRecord& p, const TeamRecord& team, const EditionRul
   }
 }
 
-// Slot of an id in the lookup's table: the id's bits mixed so that ids far
-// apart and ids in a row both spread over the table.
-uint32_t Mix(uint32_t id) {
-  id ^= id >> 16;
-  id *= 0x7feb352du;
-  id ^= id >> 15;
-  id *= 0x846ca68bu;
-  return id ^ (id >> 16);
-}
-
 const PlayerRecord* FindLinear(std::span<const PlayerRecord> players, uint32_t id) {
   for (const PlayerRecord& p : players) {
     if (p.player_id == id) return &p;
@@ -350,30 +375,6 @@ const PlayerRecord* FindLinear(std::span<const PlayerRecord> players, uint32_t i
 }
 
 }  // namespace
-
-PlayerLookup::PlayerLookup(std::span<const PlayerRecord> players) : players_(players) {
-  const uint32_t room = std::bit_ceil(static_cast<uint32_t>(players.size()) * 2 + 2);
-  ids_.assign(room, 0);
-  indices_.assign(room, -1);
-  mask_ = room - 1;
-  for (std::size_t i = 0; i < players.size(); ++i) {
-    const uint32_t id = players[i].player_id;
-    if (id == 0) continue;
-    uint32_t k = Mix(id) & mask_;
-    while (ids_[k] != 0 && ids_[k] != id) k = (k + 1) & mask_;
-    if (ids_[k] == id) continue;  // the first record with the id wins
-    ids_[k] = id;
-    indices_[k] = static_cast<int32_t>(i);
-  }
-}
-
-const PlayerRecord* PlayerLookup::Find(uint32_t player_id) const {
-  if (player_id == 0) return nullptr;
-  for (uint32_t k = Mix(player_id) & mask_;; k = (k + 1) & mask_) {
-    if (ids_[k] == player_id) return &players_[static_cast<std::size_t>(indices_[k])];
-    if (ids_[k] == 0) return nullptr;
-  }
-}
 
 std::u16string_view CheckCaption(const TeamCheck& check) {
   return check.errors > 0 ? u"PRESS ALL THE BUTTONS" : u"Engineer Gaming!";
@@ -429,8 +430,8 @@ void CheckTeam(int edition, std::span<const PlayerRecord> players, std::span<con
                                                         u"Number of Silver medals is ", u"Number of Gold medals is "};
   bool quota_finding = false;
   for (int tier = 0; tier < kTierCount; ++tier) {
-    if (counters.tier[tier] == kTiers[tier].quota) continue;
-    w.Finding(kQuotaLabels[tier], counters.tier[tier], u", should be ", kTiers[tier].quota, u"; ");
+    if (counters.tier[tier] == kTierRules[tier].quota) continue;
+    w.Finding(kQuotaLabels[tier], counters.tier[tier], u", should be ", kTierRules[tier].quota, u"; ");
     quota_finding = true;
   }
   if (quota_finding) w << kLineEnd;

@@ -9,26 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "model/player_lookup.h"
 #include "model/player_record.h"
 #include "model/team_record.h"
 
 namespace zem {
-
-// The first record in array order for each player id, found without walking
-// the whole array for every squad slot. Build it once for many checks of the
-// same records; it keeps pointers into `players`, which must outlive it and
-// stay where they are.
-class PlayerLookup {
- public:
-  explicit PlayerLookup(std::span<const PlayerRecord> players);
-  const PlayerRecord* Find(uint32_t player_id) const;  // null for an id no record has
-
- private:
-  std::span<const PlayerRecord> players_;
-  std::vector<uint32_t> ids_;       // open addressing, 0 = free (id 0 is never looked up)
-  std::vector<int32_t> indices_;    // the record of ids_[k]
-  uint32_t mask_ = 0;
-};
 
 // One run of the report: `length` UTF-16 code units from `begin`.
 struct ReportSpan {

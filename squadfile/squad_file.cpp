@@ -7,36 +7,26 @@
 #include "codecs/player_tables.h"
 #include "editfile/file_io.h"
 #include "model/edition.h"
+#include "views/edition_pages.h"
 #include "views/player_view.h"
 #include "views/team_view.h"
 
 namespace zem {
 namespace {
 
-// The playing-style numberings: PES16-PES18, PES19, and PES20-PES21.
-constexpr int kFirstEditionOfList19 = 19;
-constexpr int kFirstEditionOfList20 = 20;
+// The playing-style list of a file's edition number: a number that names no
+// edition reads in the numbering of the nearest one.
+std::span<const wchar_t* const> StylesOf(int edition) {
+  return EditionPagesOf(std::clamp(edition, kFirstEdition, kLastEdition))->playing_styles;
+}
 
-struct StyleStep {
-  uint8_t from, to;
-};
-
-// Each step is one lookup: a value it does not list keeps its value.
-constexpr StyleStep kList18To19[] = {{4, 6},   {5, 9},   {6, 10},  {7, 11},  {8, 14},  {9, 12}, {10, 19},
-                                     {11, 16}, {12, 18}, {13, 4},  {14, 5},  {16, 20}, {17, 21}};
-constexpr StyleStep kList19To20[] = {{15, 18}, {16, 15}, {17, 16}, {18, 17}};
-constexpr StyleStep kList20To19[] = {{18, 15}, {15, 16}, {16, 17}, {17, 18}};
-// Roaming Flank, Crossing Specialist, Orchestrator and Fullback Finisher have no
-// PES16-PES18 number: they become None.
-constexpr StyleStep kList19To18[] = {{4, 13},  {5, 14},  {6, 4},   {9, 5},  {10, 6}, {11, 7}, {12, 9},
-                                     {14, 8},  {16, 11}, {18, 12}, {19, 10}, {20, 16}, {21, 17}, {7, 0},
-                                     {8, 0},   {13, 0},  {17, 0}};
-
-uint8_t Look(std::span<const StyleStep> step, uint8_t v) {
-  for (const StyleStep& s : step) {
-    if (s.from == v) return s.to;
-  }
-  return v;
+// An entry of list `from` carried by name into list `to`: None (entry 0) when
+// `to` lacks the name; a number past the end of `from` keeps its value.
+uint8_t Carry(uint8_t entry, std::span<const wchar_t* const> from, std::span<const wchar_t* const> to) {
+  if (entry >= from.size()) return entry;
+  const std::wstring_view name = from[entry];
+  const auto at = std::find_if(to.begin(), to.end(), [name](const wchar_t* n) { return name == n; });
+  return at == to.end() ? 0 : static_cast<uint8_t>(at - to.begin());
 }
 
 // What atoi makes of the two digit bytes: leading white space, a sign, digits.
@@ -173,10 +163,14 @@ std::optional<SquadFileRefusal> ReadSquadFile(const std::filesystem::path& path,
 uint8_t ConvertPlayStyle(uint8_t stored, int source, int target) {
   if (source == target) return stored;
   uint8_t v = source == 16 ? static_cast<uint8_t>(PlayStyleEntryOfStored(16, stored)) : stored;
-  if (target >= kFirstEditionOfList19 && source < kFirstEditionOfList19) v = Look(kList18To19, v);
-  if (target >= kFirstEditionOfList20 && source < kFirstEditionOfList20) v = Look(kList19To20, v);
-  if (target < kFirstEditionOfList20 && source >= kFirstEditionOfList20) v = Look(kList20To19, v);
-  if (target < kFirstEditionOfList19 && source >= kFirstEditionOfList19) v = Look(kList19To18, v);
+  // Edition by edition from the source's list to the target's, as each
+  // edition's list came from the one before it.
+  const int first = std::clamp(source, kFirstEdition, kLastEdition);
+  const int last = std::clamp(target, kFirstEdition, kLastEdition);
+  const int step = last > first ? 1 : -1;
+  for (int e = first; e != last; e += step) {
+    v = Carry(v, StylesOf(e), StylesOf(e + step));
+  }
   return target == 16 ? StoredPlayStyleOfEntry(16, v) : v;
 }
 

@@ -12,54 +12,6 @@ namespace {
 
 using F = PlayerField;
 
-// A tier's values as the controls show them, in writing order: the ability
-// stats in the order of their edits, then the five values after them.
-struct TierRow {
-  PlayerField field;
-  uint8_t gold, silver, regular;
-};
-constexpr TierRow kTierRows[] = {
-    {F::atk, 99, 98, 94},
-    {F::ball_ctrl, 99, 93, 85},
-    {F::drib, 99, 93, 85},
-    {F::lowpass, 99, 93, 85},
-    {F::loftpass, 99, 93, 85},
-    {F::finish, 99, 98, 97},
-    {F::place_kick, 99, 93, 77},
-    {F::swerve, 99, 98, 97},
-    {F::header, 99, 93, 82},
-    {F::def, 95, 88, 73},
-    {F::ball_win, 99, 88, 66},
-    {F::kick_pwr, 99, 93, 85},
-    {F::speed, 99, 95, 80},
-    {F::exp_pwr, 99, 93, 72},
-    {F::body_ctrl, 99, 88, 86},
-    {F::phys_cont, 99, 93, 73},
-    {F::jump, 99, 93, 77},
-    {F::stamina, 99, 93, 72},
-    {F::gk, 99, 93, 77},
-    {F::catching, 99, 93, 72},
-    {F::clearing, 99, 93, 77},
-    {F::reflex, 99, 93, 77},
-    {F::cover, 99, 93, 77},
-    {F::tight_possession, 99, 93, 77},
-    {F::aggression, 99, 93, 77},
-    {F::form, 8, 8, 4},
-    {F::height, 181, 181, 181},
-    {F::injury_resist, 1, 1, 1},
-    {F::weak_foot_use, 4, 4, 4},
-    {F::weak_foot_acc, 4, 4, 4},
-};
-
-uint8_t ShownValue(const TierRow& row, Tier tier) {
-  switch (tier) {
-    case Tier::Gold: return row.gold;
-    case Tier::Silver: return row.silver;
-    case Tier::Regular: return row.regular;
-  }
-  return row.regular;
-}
-
 constexpr std::size_t kCopiedCharacters = 2;  // the stat edits hold two digits
 
 std::vector<int> BuildStatEditIds() {
@@ -93,7 +45,7 @@ std::vector<ControlWrite> TierPresetWrites(Tier tier) {
   std::vector<ControlWrite> writes;
   for (const TierRow& row : kTierRows) {
     const PlayerControl* c = ControlOfField(row.field);
-    if (c) writes.push_back({c->page, c->id, ControlValue::Text(FormatNumber(ShownValue(row, tier)))});
+    if (c) writes.push_back({c->page, c->id, ControlValue::Text(FormatNumber(row.Of(tier)))});
   }
   return writes;
 }
@@ -102,7 +54,7 @@ void StoreTierPreset(PlayerRecord& r, Tier tier, int edition) {
   for (const TierRow& row : kTierRows) {
     const PlayerControl* c = ControlOfField(row.field);
     if (c && c->collected.Has(edition)) {
-      CollectValue(*c, ControlValue::Text(FormatNumber(ShownValue(row, tier))), edition, r);
+      CollectValue(*c, ControlValue::Text(FormatNumber(row.Of(tier))), edition, r);
     }
   }
 }

@@ -11,14 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "model/league_tiers.h"
 #include "model/player_record.h"
 #include "views/control_value.h"
 
 namespace zem {
 
-// The league's tiers, in the order of their buttons (1105, 1106, 1107).
-enum class Tier : uint8_t { Gold, Silver, Regular };
-inline constexpr Tier kTiers[] = {Tier::Gold, Tier::Silver, Tier::Regular};
+// The league's tiers and their values: model/league_tiers.h.
 const char* TierName(Tier tier);  // "gold", "silver", "regular"
 
 // The range the bump dialog keeps the ability stats in.
@@ -29,9 +28,9 @@ inline constexpr int kHighestStat = 99;
 // edition's (the tools write them all, also those an edition hides).
 std::span<const int> StatEditIds();
 
-// The tier's values, as the controls show them: the 25 stat edits in
-// ascending id order, then form, height, injury resistance, weak foot usage
-// and weak foot accuracy.
+// The tier's values (kTierRows), as the controls show them: the 25 stat
+// edits in ascending id order, then form, height, injury resistance, weak
+// foot usage and weak foot accuracy.
 std::vector<ControlWrite> TierPresetWrites(Tier tier);
 // What TierPresetWrites followed by a collect stores into the record in the
 // edition (rows the edition does not collect keep their values).

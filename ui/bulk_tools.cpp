@@ -58,15 +58,9 @@ struct DialogStart {
 
 App* AppOfDialog(HWND dialog) { return reinterpret_cast<App*>(GetWindowLongPtrW(dialog, DWLP_USER)); }
 
+// The window's own small icon: the window owns it and outlives its dialogs.
 void GiveSmallIcon(const App& app, HWND dialog) {
-  HICON icon = static_cast<HICON>(
-      LoadImageW(app.window.instance, MAKEINTRESOURCEW(IDI_APP_SMALL), IMAGE_ICON, 16, 16, 0));
-  SendMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-}
-
-void ReleaseSmallIcon(HWND dialog) {
-  HICON icon = reinterpret_cast<HICON>(SendMessageW(dialog, WM_SETICON, ICON_SMALL, 0));
-  if (icon) DestroyIcon(icon);
+  SendMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app.window.smallIcon));
 }
 
 // --- The set and bump dialogs ------------------------------------------------
@@ -171,7 +165,6 @@ INT_PTR CALLBACK ToolDialogProc(HWND dialog, UINT message, WPARAM wp, LPARAM lp)
       CloseToolDialog(*app, dialog, kWhich);
       return TRUE;
     case WM_DESTROY:
-      ReleaseSmallIcon(dialog);
       if (HandleOf(*app, kWhich) == dialog) HandleOf(*app, kWhich) = nullptr;
       return TRUE;
     default: return FALSE;

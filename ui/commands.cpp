@@ -56,22 +56,9 @@ void RunStep(App& app, Step step) {
   MirrorUpdate(app, step(app.state, values));
 }
 
+}  // namespace
 
 // --- Opening and saving ---------------------------------------------------
-
-OPENFILENAMEW FileDialogRequest(App& app, wchar_t* path, const wchar_t* title, DWORD flags) {
-  OPENFILENAMEW request{};
-  request.lStructSize = sizeof request;
-  request.hwndOwner = app.window.mainWindow;
-  request.lpstrFile = path;
-  request.nMaxFile = MAX_PATH;
-  request.lpstrTitle = title;
-  // The working folder holds lib\ and the data files: a dialog never moves it.
-  request.Flags = flags | OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-  return request;
-}
-
-}  // namespace
 
 // The code and the general advice, then what was wrong in the error's own words.
 void ShowLoadFailure(App& app, const LoadError& error) {
@@ -92,7 +79,7 @@ void LoadCommand(App& app, int edition) {
   wchar_t path[MAX_PATH] = {};
   wchar_t title[64];
   std::swprintf(title, 64, L"Open PES%d EDIT file", edition);
-  OPENFILENAMEW request = FileDialogRequest(app, path, title, OFN_FILEMUSTEXIST);
+  OPENFILENAMEW request = FileDialogRequest(app.window.mainWindow, path, title, OFN_FILEMUSTEXIST);
   if (!app.seams.openFileDialog(request)) return;
   app.state.backupPending = true;
   OpenInWindow(app, std::filesystem::path(path), edition);
@@ -125,7 +112,7 @@ bool SaveOpenFile(App& app) {
   const std::wstring folder = open.size() < MAX_PATH ? app.state.path.parent_path().wstring() : std::wstring();
   wchar_t title[64];
   std::swprintf(title, 64, L"Save PES%d EDIT file", app.state.edition);
-  OPENFILENAMEW request = FileDialogRequest(app, path, title, OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT);
+  OPENFILENAMEW request = FileDialogRequest(app.window.mainWindow, path, title, OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT);
   if (!folder.empty()) request.lpstrInitialDir = folder.c_str();
   if (!app.seams.saveFileDialog(request)) return false;
   CommitView(app);

@@ -125,12 +125,6 @@ void ApplyEditionAdjustments(WindowState& window, int edition) {
   ForgetViewValues(window);
 }
 
-void ApplyPageAdjustments(WindowState& window, int edition) {
-  SetBaseState(window);
-  SetEditionChanges(window, edition);
-  ForgetViewValues(window);
-}
-
 }  // namespace zem
 
 namespace zem {

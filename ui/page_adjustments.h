@@ -19,12 +19,10 @@ struct WindowState;
 // "Custom" skin colour, the creation motion ranges. Opening starts with it.
 void ApplyBasePageState(WindowState& window);
 
-// Applies the edition's changes to pages in the base state.
+// Applies the edition's changes to pages in the base state. An open calls
+// ApplyBasePageState first, so that nothing of the previous file's edition
+// survives.
 void ApplyEditionAdjustments(WindowState& window, int edition);
-
-// Puts the pages into the base state, then applies the edition's changes, so
-// that nothing of the previous file's edition survives.
-void ApplyPageAdjustments(WindowState& window, int edition);
 
 // A page created after the adjustments ran gets what they last applied (the
 // base state, and the edition's changes if they came after it). Nothing for

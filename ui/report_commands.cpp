@@ -89,14 +89,7 @@ void CompareEditsCommand(App& app) {
   wchar_t path[MAX_PATH] = {};
   wchar_t title[64];
   std::swprintf(title, 64, L"Select PES%d EDIT file for comparison", app.state.edition);
-  OPENFILENAMEW request{};
-  request.lStructSize = sizeof request;
-  request.hwndOwner = nullptr;
-  request.lpstrFile = path;
-  request.nMaxFile = MAX_PATH;
-  request.lpstrTitle = title;
-  // The working folder holds lib\ and EDIT.tsv: a dialog never moves it.
-  request.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  OPENFILENAMEW request = FileDialogRequest(nullptr, path, title, OFN_FILEMUSTEXIST);
   const OpenFileSeen seen(app);
   if (!app.seams.openFileDialog(request)) return;
   if (!seen.StillShown(app)) return;

@@ -20,11 +20,18 @@ bool PlaySoundFile(const wchar_t* path) {
   return PlaySoundW(path, nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT) != FALSE;
 }
 
-INT_PTR RunDialog(HINSTANCE instance, int templateId, HWND owner, DLGPROC proc, LPARAM param) {
-  return DialogBoxParamW(instance, MAKEINTRESOURCEW(templateId), owner, proc, param);
-}
-
 }  // namespace
+
+OPENFILENAMEW FileDialogRequest(HWND owner, wchar_t* path, const wchar_t* title, DWORD flags) {
+  OPENFILENAMEW request{};
+  request.lStructSize = sizeof request;
+  request.hwndOwner = owner;
+  request.lpstrFile = path;
+  request.nMaxFile = MAX_PATH;
+  request.lpstrTitle = title;
+  request.Flags = flags | OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  return request;
+}
 
 UiSeams Win32Seams() {
   return {OpenFileDialog, SaveFileDialog, ShowMessageBox, ChooseColour, PlaySoundFile, BindCrypterAtStartup,

@@ -38,6 +38,12 @@ struct UiSeams {
   INT_PTR (*modalDialog)(HWND owner, int templateId, DLGPROC procedure, LPARAM param);
 };
 
+// A request for openFileDialog or saveFileDialog: `path` (MAX_PATH
+// characters) receives the choice; `flags` are added to the explorer style
+// without the read-only box. The working folder holds lib\ and the data
+// files: a dialog never moves it.
+OPENFILENAMEW FileDialogRequest(HWND owner, wchar_t* path, const wchar_t* title, DWORD flags);
+
 // The seams of the real program: common dialogs, DialogBoxParamW, MessageBoxW,
 // PlaySoundW and the crypter binding of crypter_startup.cpp.
 UiSeams Win32Seams();

@@ -27,16 +27,8 @@ std::wstring WideOfAnsi(const std::string& text) {
   return out;
 }
 
-OPENFILENAMEW SquadFileRequest(HWND owner, wchar_t* path, const wchar_t* title, DWORD flags) {
-  OPENFILENAMEW request{};
-  request.lStructSize = sizeof request;
-  request.hwndOwner = owner;
-  request.lpstrFile = path;
-  request.nMaxFile = MAX_PATH;
-  request.lpstrTitle = title;
-  // The working folder holds lib\: a dialog never moves it.
-  request.Flags = flags | OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR;
-  return request;
+OPENFILENAMEW SquadFileRequest(HWND owner, wchar_t* path, const wchar_t* title) {
+  return FileDialogRequest(owner, path, title, OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT);
 }
 
 void ShowExportFailure(App& app, const std::filesystem::path& path, FileIoError e, const std::string& reason) {
@@ -69,7 +61,7 @@ void ExportSquad(App& app, HWND owner) {
   wchar_t path[MAX_PATH] = {};
   const std::wstring name = WideOfAnsi(DefaultSquadFileName(t));
   name.copy(path, MAX_PATH - 1);
-  OPENFILENAMEW request = SquadFileRequest(owner, path, L"Save squad settings", 0);
+  OPENFILENAMEW request = SquadFileRequest(owner, path, L"Save squad settings");
   if (!app.seams.saveFileDialog(request)) return;
   const std::filesystem::path target(path);
   const std::vector<uint8_t> bytes = ExportSquad(app.state.edition, app.state.players, t);
@@ -83,7 +75,7 @@ void ImportSquad(App& app, HWND owner) {
   const int32_t team = app.state.selectedTeam;
   if (!ValidTeam(app.state, team)) return;
   wchar_t path[MAX_PATH] = {};
-  OPENFILENAMEW request = SquadFileRequest(owner, path, L"Load squad settings", 0);
+  OPENFILENAMEW request = SquadFileRequest(owner, path, L"Load squad settings");
   if (!app.seams.openFileDialog(request)) return;
   SquadFile file;
   if (ReadSquadFile(std::filesystem::path(path), file)) {

@@ -94,6 +94,32 @@ TEST(JsonEdits, SelectorsAndTheIdKeys) {
   EXPECT_STREQ(st.teams[2].abbr, "ABC");
 }
 
+// How a player or team edit that names no record is refused: where, and in
+// which words.
+TEST(JsonEdits, SelectorsThatNameNoRecord) {
+  EditorState st = Sample(21);
+  const std::string players = Id(static_cast<uint32_t>(st.players.size()));
+  const std::string teams = Id(static_cast<uint32_t>(st.teams.size()));
+  const struct {
+    std::string edits, path, message;
+  } cases[] = {
+      {R"({"players": [{"index": )" + players + "}]}", "/players/0/index", "matches no player record"},
+      {R"({"players": [{"player_id": 4000000000}]})", "/players/0/player_id", "matches no player record"},
+      {R"({"players": [{"weight": 70}]})", "/players/0", R"(names neither "index" nor "player_id")"},
+      {R"({"teams": [{"index": )" + teams + "}]}", "/teams/0/index", "matches no team record"},
+      {R"({"teams": [{"team_id": 4000000000}]})", "/teams/0/team_id", "matches no team record"},
+      {R"({"teams": [{"abbr": "ABC"}]})", "/teams/0", R"(names neither "index" nor "team_id")"},
+      {R"({"players": [{"index": 0, "preset": "bronze"}]})", "/players/0/preset",
+       R"(not one of "gold", "silver", "regular")"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<EditsRefusal> refused = ApplyJsonEdits(st, c.edits);
+    ASSERT_TRUE(refused) << c.edits;
+    EXPECT_EQ(refused->path, c.path) << c.edits;
+    EXPECT_EQ(refused->message, c.message) << c.edits;
+  }
+}
+
 TEST(JsonEdits, TextsWithinTheEditionsCapacity) {
   for (int edition : {16, 19, 20}) {
     EditorState st = Sample(edition);

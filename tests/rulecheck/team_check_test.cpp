@@ -696,21 +696,5 @@ TEST(TeamCheck, NeverChangesARecordAndTheLookupFindsWhatTheWalkFinds) {
   }
 }
 
-TEST(PlayerLookup, FindsTheFirstRecordOfEveryIdAndNothingElse) {
-  std::vector<PlayerRecord> players(3000, NewPlayer());
-  for (std::size_t i = 0; i < players.size(); ++i) {
-    // Ids in a row, ids far apart and repeats.
-    players[i].player_id = i < 1000 ? static_cast<uint32_t>(i + 1) : i < 2000 ? static_cast<uint32_t>(i) << 20
-                                                                               : static_cast<uint32_t>(i - 1999);
-  }
-  const PlayerLookup lookup(players);
-  for (std::size_t i = 0; i < 2000; ++i) EXPECT_EQ(lookup.Find(players[i].player_id), &players[i]) << i;
-  EXPECT_EQ(lookup.Find(0), nullptr);
-  EXPECT_EQ(lookup.Find(1001), nullptr);
-  EXPECT_EQ(lookup.Find(5u << 20 | 1), nullptr);
-  const PlayerLookup none(std::span<const PlayerRecord>{});
-  EXPECT_EQ(none.Find(7), nullptr);
-}
-
 }  // namespace
 }  // namespace zem

@@ -441,6 +441,8 @@ TEST(ConvertPlayStyle, StoredNumbersOfTheFileFormat) {
       {16, 18, 15, 15}, {18, 16, 15, 15},
       // Digits that name no edition count as the oldest numbering.
       {0, 21, 13, 4},   {99, 21, 13, 13}, {0, 18, 13, 13},
+      // A number past the end of the source's list keeps its value.
+      {18, 19, 18, 18}, {21, 18, 22, 22}, {19, 17, 22, 22},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ConvertPlayStyle(c.in, c.source, c.target), c.out) << c.source << " -> " << c.target << ": " << int(c.in);

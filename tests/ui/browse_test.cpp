@@ -67,18 +67,6 @@ class Browsing : public EditorWithFilesTest {
     Pump(main);
   }
 
-  HWND List() const { return GetDlgItem(main, kIdPlayerList); }
-  HWND Combo() const { return GetDlgItem(main, kIdTeamCombo); }
-  int Rows() const { return static_cast<int>(SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0)); }
-  int SelectedRow() const { return static_cast<int>(SendMessageW(List(), LVM_GETNEXTITEM, -1, LVNI_SELECTED)); }
-  std::wstring RowTextShown(int row) const {
-    wchar_t buf[128] = {};
-    LVITEMW item{};
-    item.pszText = buf;
-    item.cchTextMax = 128;
-    SendMessageW(List(), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-    return buf;
-  }
   std::wstring ComboText(int position) const {
     wchar_t buf[128] = {};
     SendMessageW(Combo(), CB_GETLBTEXT, position, reinterpret_cast<LPARAM>(buf));
@@ -106,20 +94,6 @@ class Browsing : public EditorWithFilesTest {
     change.iDelta = delta;
     SendMessageW(main, WM_NOTIFY, kIdMoveUpDown, reinterpret_cast<LPARAM>(&change));
     Pump(main);
-  }
-  void Type(Page page, int id, const std::wstring& text) {
-    HWND w = Control(page, id);
-    ASSERT_NE(w, nullptr) << id;
-    SetWindowTextW(w, text.c_str());
-  }
-  // What the control shows once its page is on screen (a page that is not
-  // gets its values when it is shown).
-  std::wstring Shown(Page page, int id) {
-    ShowPageValues(app.window, static_cast<ViewPage>(static_cast<int>(page)));
-    return TextOf(Control(page, id));
-  }
-  const PlayerRecord& PlayerOfRow(int row) const {
-    return app.state.players[static_cast<std::size_t>(app.state.rowToPlayer[static_cast<std::size_t>(row)])];
   }
   static std::wstring Name(const PlayerRecord& p) {
     std::wstring out;
@@ -919,16 +893,6 @@ class UserInput : public Browsing {
     const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     SendMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
     SendMessageW(tabs, WM_LBUTTONUP, 0, at);
-    Pump(main);
-  }
-  // A click on a row of the list, as the mouse makes it.
-  void MouseOnRow(int row) {
-    RECT r{};
-    r.left = LVIR_BOUNDS;
-    SendMessageW(List(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
-    const LPARAM at = MAKELPARAM(r.left + 5, (r.top + r.bottom) / 2);
-    SendMessageW(List(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageW(List(), WM_LBUTTONUP, 0, at);
     Pump(main);
   }
   int SelectedCount() const { return static_cast<int>(SendMessageW(List(), LVM_GETSELECTEDCOUNT, 0, 0)); }

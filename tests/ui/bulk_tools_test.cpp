@@ -50,22 +50,9 @@ class BulkTools : public EditorWithFilesTest {
   using EditorWithFilesTest::Load;
   void Load(int edition) { Load(edition, WriteSample(edition, "pes" + std::to_string(edition) + ".bin")); }
 
-  void Command(int id) {
-    SendMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-    Pump(main);
-  }
   void Click(Page page, int id) {
     SendMessageW(Control(page, id), BM_CLICK, 0, 0);
     Pump(main);
-  }
-  void Type(Page page, int id, const std::wstring& text) {
-    HWND w = Control(page, id);
-    ASSERT_NE(w, nullptr) << id;
-    SetWindowTextW(w, text.c_str());
-  }
-  std::wstring Shown(Page page, int id) {
-    ShowPageValues(app.window, static_cast<ViewPage>(static_cast<int>(page)));
-    return TextOf(Control(page, id));
   }
   int Selection(Page page, int id) {
     ShowPageValues(app.window, static_cast<ViewPage>(static_cast<int>(page)));
@@ -94,6 +81,7 @@ class BulkTools : public EditorWithFilesTest {
   static std::wstring DialogText(HWND dialog, int id) { return TextOf(GetDlgItem(dialog, id)); }
   static void SetDialogText(HWND dialog, int id, const std::wstring& text) { SetDlgItemTextW(dialog, id, text.c_str()); }
 
+  using EditorWithFilesTest::Shown;
   int32_t Shown() const { return OnScreenPlayer(app.state); }
   PlayerRecord& Record(int32_t p) { return app.state.players[static_cast<std::size_t>(p)]; }
   PlayerRecord& RowRecord(int row) { return Record(app.state.rowToPlayer[static_cast<std::size_t>(row)]); }
@@ -215,6 +203,38 @@ TEST_F(BulkTools, BumpDialogRemembersTheChangeAfterOkNotAfterCancel) {
   Pump(main);
   EXPECT_EQ(app.window.bumpStatsDialog, nullptr);
   EXPECT_EQ(app.state.lastStatChange, 3);
+}
+
+// Each tool dialog shows the window's small icon and leaves it to the window:
+// closing a dialog destroys no icon that the window or the next dialog shows.
+TEST_F(BulkTools, ToolDialogsShowTheWindowsSmallIconAndLeaveItToTheWindow) {
+  Load(21);
+  const struct {
+    int command;
+    HWND WindowState::*handle;
+  } dialogs[] = {{IDM_SET_ALL_STATS, &WindowState::setStatsDialog},
+                 {IDM_BUMP_ALL_STATS, &WindowState::bumpStatsDialog},
+                 {IDM_COPY_STATS, &WindowState::copyStatsDialog},
+                 {IDM_SWAP_STATS, &WindowState::swapStatsDialog}};
+  const HICON icon = app.window.smallIcon;
+  ASSERT_NE(icon, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& d : dialogs) {
+      SCOPED_TRACE(testing::Message() << d.command << " round " << round);
+      Command(d.command);
+      HWND dialog = app.window.*d.handle;
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(dialog, WM_GETICON, ICON_SMALL, 0)), icon);
+      SendMessageW(dialog, WM_CLOSE, 0, 0);
+      Pump(main);
+      ASSERT_EQ(app.window.*d.handle, nullptr);
+      ICONINFO info{};
+      ASSERT_TRUE(GetIconInfo(icon, &info)) << "the window's icon was destroyed";
+      if (info.hbmColor) DeleteObject(info.hbmColor);
+      DeleteObject(info.hbmMask);
+      EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(main, WM_GETICON, ICON_SMALL, 0)), icon);
+    }
+  }
 }
 
 // --- Copy and swap ------------------------------------------------------------

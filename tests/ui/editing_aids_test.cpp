@@ -67,13 +67,6 @@ class EditingAids : public EditorWithFilesTest {
     SetWindowTextW(edit, L"");
     SendMessageW(edit, EM_SETSEL, 0, 0);
   }
-  const PlayerRecord& PlayerOfRow(int row) const {
-    return app.state.players[static_cast<std::size_t>(app.state.rowToPlayer[static_cast<std::size_t>(row)])];
-  }
-  std::wstring Shown(Page page, int id) {
-    ShowPageValues(app.window, static_cast<ViewPage>(static_cast<int>(page)));
-    return TextOf(Control(page, id));
-  }
 };
 
 std::wstring Sentence(LoadErrorKind kind) {

@@ -58,34 +58,15 @@ class FindAndRevert : public EditorWithFilesTest {
     return WriteEditFile(21, name, db);
   }
 
-  HWND List() const { return GetDlgItem(main, kIdPlayerList); }
-  HWND Combo() const { return GetDlgItem(main, kIdTeamCombo); }
   HWND Dialog() const { return app.window.findDialog; }
   HWND FindEdit() const { return GetDlgItem(Dialog(), IDC_FIND_TEXT); }
-  int SelectedRow() const { return static_cast<int>(SendMessageW(List(), LVM_GETNEXTITEM, -1, LVNI_SELECTED)); }
   int ComboSelection() const { return static_cast<int>(SendMessageW(Combo(), CB_GETCURSEL, 0, 0)); }
   std::wstring Title() const { return TextOf(main); }
-  std::wstring RowTextShown(int row) const {
-    wchar_t buf[128] = {};
-    LVITEMW item{};
-    item.pszText = buf;
-    item.cchTextMax = 128;
-    SendMessageW(List(), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-    return buf;
-  }
   const PlayerRecord& OnScreen() const { return app.state.players[static_cast<std::size_t>(OnScreenPlayer(app.state))]; }
-  std::wstring Shown(Page page, int id) {
-    ShowPageValues(app.window, static_cast<ViewPage>(static_cast<int>(page)));
-    return TextOf(Control(page, id));
-  }
   void Type(Page page, int id, const std::wstring& text) {
     HWND w = Control(page, id);
     ASSERT_NE(w, nullptr) << id;
     SetWindowTextW(w, text.c_str());
-    Pump(main);
-  }
-  void Command(int id) {
-    SendMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
     Pump(main);
   }
   // Ctrl+Shift+F, typed into `target`.

@@ -9,6 +9,7 @@
 #include "ui/ids.h"
 #include "ui/controls.h"
 #include "ui/shell.h"
+#include "ui/view_binding.h"
 
 namespace zem::test {
 namespace {
@@ -386,6 +387,52 @@ HWND EditorWindowTest::Control(Page page, int id, const wchar_t* text) const {
     if (GetDlgCtrlID(w) == id && (!text || TextOf(w) == text)) return w;
   }
   return nullptr;
+}
+
+void EditorWindowTest::Command(int id) {
+  SendMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  Pump(main);
+}
+
+void EditorWindowTest::Type(Page page, int id, const std::wstring& text) {
+  HWND w = Control(page, id);
+  ASSERT_NE(w, nullptr) << id;
+  SetWindowTextW(w, text.c_str());
+}
+
+std::wstring EditorWindowTest::Shown(Page page, int id) {
+  ShowPageValues(app.window, static_cast<ViewPage>(static_cast<int>(page)));
+  return TextOf(Control(page, id));
+}
+
+HWND EditorWindowTest::List() const { return GetDlgItem(main, kIdPlayerList); }
+HWND EditorWindowTest::Combo() const { return GetDlgItem(main, kIdTeamCombo); }
+int EditorWindowTest::Rows() const { return static_cast<int>(SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0)); }
+int EditorWindowTest::SelectedRow() const {
+  return static_cast<int>(SendMessageW(List(), LVM_GETNEXTITEM, -1, LVNI_SELECTED));
+}
+
+std::wstring EditorWindowTest::RowTextShown(int row) const {
+  wchar_t buf[128] = {};
+  LVITEMW item{};
+  item.pszText = buf;
+  item.cchTextMax = 128;
+  SendMessageW(List(), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+  return buf;
+}
+
+const PlayerRecord& EditorWindowTest::PlayerOfRow(int row) const {
+  return app.state.players[static_cast<std::size_t>(app.state.rowToPlayer[static_cast<std::size_t>(row)])];
+}
+
+void EditorWindowTest::MouseOnRow(int row) {
+  RECT r{};
+  r.left = LVIR_BOUNDS;
+  SendMessageW(List(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
+  const LPARAM at = MAKELPARAM(r.left + 5, (r.top + r.bottom) / 2);
+  SendMessageW(List(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(List(), WM_LBUTTONUP, 0, at);
+  Pump(main);
 }
 
 RECT EditorWindowTest::Client() const {

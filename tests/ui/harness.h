@@ -146,6 +146,24 @@ class EditorWindowTest : public ::testing::Test {
   // Sets or clears the Ctrl and Shift states that the program reads.
   void SetModifiers(bool ctrl, bool shift);
 
+  // A menu command, as the menu sends it.
+  void Command(int id);
+  // Sets the text of the control with this id on the page (no message to the window).
+  void Type(Page page, int id, const std::wstring& text);
+  // What the control shows once its page is on screen (a page that is not
+  // gets its values when it is shown).
+  std::wstring Shown(Page page, int id);
+  // The player list and the team combo of the main page.
+  HWND List() const;
+  HWND Combo() const;
+  int Rows() const;
+  int SelectedRow() const;  // -1 for none
+  std::wstring RowTextShown(int row) const;
+  // The player record that a row of the list shows.
+  const PlayerRecord& PlayerOfRow(int row) const;
+  // A click on a row of the list, as the mouse makes it.
+  void MouseOnRow(int row);
+
   App app;
   HWND main = nullptr;
 };

@@ -51,14 +51,14 @@ HDROP MakeDrop(const std::vector<std::wstring>& files) {
 std::wstring Quoted(const fs::path& p) { return L"\"" + p.wstring() + L"\""; }
 
 // What the window shows of the open file and its edition.
-struct Shown {
+struct ShownFile {
   int edition;
   bool open;
   std::wstring title;
   int rows;
   int playingStyles;
   int motionHigh;
-  bool operator==(const Shown&) const = default;
+  bool operator==(const ShownFile&) const = default;
 };
 
 // The ways a file reaches the window without a Load dialog.
@@ -110,7 +110,7 @@ class OpenAnywhere : public EditorWithFilesTest {
     }
   }
 
-  Shown Now() const {
+  ShownFile Now() const {
     int low = 0, high = 0;
     SendMessageW(GetDlgItem(app.window.appearancePage, kIdFirstMotionSpin), UDM_GETRANGE32,
                  reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
@@ -186,7 +186,7 @@ TEST_F(OpenAnywhere, EveryEditionIsFoundOnTheCommandLineByDropAndFromTheList) {
       SCOPED_TRACE(testing::Message() << NameOf(way) << " PES" << e);
       const fs::path path = WriteSample(e, "sample-PES" + std::to_string(e) + ".edit");
       Load(e, path);
-      const Shown loaded = Now();
+      const ShownFile loaded = Now();
       ASSERT_TRUE(loaded.open);
       Load(e == kLastEdition ? kFirstEdition : kLastEdition, WriteSample(e == kLastEdition ? kFirstEdition : kLastEdition, "other.edit"));
       ASSERT_NE(app.state.edition, e);

@@ -39,6 +39,13 @@ std::vector<std::wstring> Entries(HWND combo) {
 
 class PageAdjustments : public EditorWindowTest {
  protected:
+  // What an open does to the pages (OpenInWindow): the base state before the
+  // file is read, the edition's changes once it is decoded.
+  void AdjustAsAnOpenDoes(int edition) {
+    ApplyBasePageState(app.window);
+    ApplyEditionAdjustments(app.window, edition);
+  }
+
   bool RowEnabled(int label, int edit) const {
     HWND stats = app.window.statsPage;
     return IsWindowEnabled(GetDlgItem(stats, label)) && IsWindowEnabled(GetDlgItem(stats, edit)) &&
@@ -134,7 +141,7 @@ PageState Expected(int edition) {
 TEST_F(PageAdjustments, EachEditionGetsItsLabelsSkillsColoursRangesAndStyles) {
   for (int edition = 16; edition <= 21; ++edition) {
     SCOPED_TRACE(edition);
-    ApplyPageAdjustments(app.window, edition);
+    AdjustAsAnOpenDoes(edition);
     EXPECT_EQ(Read(), Expected(edition));
     EXPECT_EQ(SendMessageW(GetDlgItem(main, 1140), CB_GETCURSEL, 0, 0), 0);
   }
@@ -145,10 +152,10 @@ TEST_F(PageAdjustments, AnyEditionAfterAnyOtherLooksAsIfFirst) {
   for (int before = 16; before <= 21; ++before) {
     for (int after = 16; after <= 21; ++after) {
       SCOPED_TRACE(testing::Message() << before << " then " << after);
-      ApplyPageAdjustments(app.window, before);
+      AdjustAsAnOpenDoes(before);
       // A user's ticks on the newer skills do not survive the next open.
       for (int id = 1629; id <= 1641; ++id) SendMessageW(GetDlgItem(app.window.statsPage, id), BM_SETCHECK, BST_CHECKED, 0);
-      ApplyPageAdjustments(app.window, after);
+      AdjustAsAnOpenDoes(after);
       EXPECT_EQ(Read(), Expected(after));
     }
   }
@@ -162,7 +169,7 @@ TEST_F(PageAdjustments, AnAbilityRowsLabelEditAndUpDownGoTogether) {
   const Row rows[] = {{1345, 1280}, {1353, 1296}, {1354, 1298}};
   for (int edition = 16; edition <= 21; ++edition) {
     SCOPED_TRACE(edition);
-    ApplyPageAdjustments(app.window, edition);
+    AdjustAsAnOpenDoes(edition);
     HWND stats = app.window.statsPage;
     for (const Row& r : rows) {
       const bool edit = IsWindowEnabled(GetDlgItem(stats, r.edit)) != FALSE;

@@ -46,10 +46,6 @@ class RuleCheckWindow : public EditorWithFilesTest {
     Pump(main);
     ASSERT_TRUE(FileIsOpen(app.state));
   }
-  void Command(int id) {
-    SendMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-    Pump(main);
-  }
   std::wstring ResultText() const { return TextOfLong(GetDlgItem(app.window.resultDialog, IDC_RESULT_TEXT)); }
   std::wstring ResultCaption() const { return TextOf(GetDlgItem(app.window.resultDialog, IDC_RESULT_BUTTON)); }
   static std::wstring TextOfLong(HWND w) {

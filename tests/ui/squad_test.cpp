@@ -61,15 +61,6 @@ class SquadFiles : public EditorWithFilesTest {
     EditorWithFilesTest::Load(edition, path);
     ASSERT_TRUE(FileIsOpen(app.state));
   }
-  void Type(Page page, int id, const std::wstring& text) {
-    HWND w = Control(page, id);
-    ASSERT_NE(w, nullptr) << id;
-    SetWindowTextW(w, text.c_str());
-  }
-  void Command(int id) {
-    SendMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-    Pump(main);
-  }
   void SaveSquad(const fs::path& path) {
     TheScript().saveAnswers.push_back(path.wstring());
     Command(IDM_SAVE_SQUAD);
@@ -85,25 +76,7 @@ class SquadFiles : public EditorWithFilesTest {
     return [](HWND d) { ClickButton(d, IDC_DIALOG_OK); };
   }
 
-  HWND List() const { return GetDlgItem(main, kIdPlayerList); }
-  int Rows() const { return static_cast<int>(SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0)); }
-  int SelectedRow() const { return static_cast<int>(SendMessageW(List(), LVM_GETNEXTITEM, -1, LVNI_SELECTED)); }
-  std::wstring RowTextShown(int row) const {
-    wchar_t buf[128] = {};
-    LVITEMW item{};
-    item.pszText = buf;
-    item.cchTextMax = 128;
-    SendMessageW(List(), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-    return buf;
-  }
-  const PlayerRecord& PlayerOfRow(int row) const {
-    return app.state.players[static_cast<std::size_t>(app.state.rowToPlayer[static_cast<std::size_t>(row)])];
-  }
   const TeamRecord& Team() const { return app.state.teams[static_cast<std::size_t>(app.state.selectedTeam)]; }
-  std::wstring Shown(Page page, int id) {
-    ShowPageValues(app.window, static_cast<ViewPage>(static_cast<int>(page)));
-    return TextOf(Control(page, id));
-  }
 
   // A squad file of team position 1 of a sample of the edition, saved in the window.
   fs::path ExportedSquad(int edition, const std::string& name) {

@@ -81,7 +81,6 @@ class SwitchPaint : public EditorWithFilesTest {
     const SampleDatabase db = MakeSampleRecords(options);
     Load(21, WriteEditFile(21, "paint.bin", db));
   }
-  HWND List() const { return GetDlgItem(main, kIdPlayerList); }
   void ShowTab(int tab) {
     // As a click on the tab: TCN_SELCHANGING, then TCN_SELCHANGE.
     SendMessageW(app.window.tabControl, TCM_SETCURFOCUS, tab, 0);
@@ -90,13 +89,7 @@ class SwitchPaint : public EditorWithFilesTest {
   }
   // A click on a row, as the list sees it.
   void ClickRow(int row) {
-    RECT r{};
-    r.left = LVIR_BOUNDS;
-    SendMessageW(List(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
-    const LPARAM at = MAKELPARAM(r.left + 5, (r.top + r.bottom) / 2);
-    SendMessageW(List(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageW(List(), WM_LBUTTONUP, 0, at);
-    Pump(main);
+    MouseOnRow(row);
     UpdateWindow(main);
   }
   void Settle() {
