@@ -93,42 +93,6 @@ FileIoError FinishReading(FILE* f, int error, bool complete, std::string* reason
 
 }  // namespace
 
-FileIoError ReadWholeFile(const fs::path& path, uint64_t max_size, std::vector<uint8_t>& out, std::string* reason) {
-  uint64_t size = 0;
-  FILE* f = nullptr;
-  if (const FileIoError e = OpenForReading(path, max_size, size, f, reason); e != FileIoError::None) return e;
-  const auto want = static_cast<std::size_t>(size);
-  try {
-    out.clear();
-    pesx::ReserveBig(out, want);
-  } catch (const std::bad_alloc&) {
-    std::fclose(f);
-    return Failed(FileIoError::OutOfMemory, reason, std::to_string(size) + " bytes");
-  }
-  int error = 0;
-  if (size != 0) {
-    if (FaultAt(FaultCall::Read) != FaultAction::None) {
-      error = EIO;
-    } else {
-      // Read in chunks appended to the reserved room: sizing the vector first
-      // would write `size` zero bytes over the whole buffer only to read over
-      // them.
-      uint8_t chunk[64 * 1024];
-      errno = 0;
-      while (out.size() < want) {
-        const std::size_t ask = std::min(sizeof chunk, want - out.size());
-        const std::size_t n = std::fread(chunk, 1, ask, f);
-        out.insert(out.end(), chunk, chunk + n);
-        if (n != ask) break;
-      }
-      if (std::ferror(f)) error = errno != 0 ? errno : EIO;
-    }
-  }
-  const FileIoError e = FinishReading(f, error, out.size() == want, reason);
-  if (e != FileIoError::None) out.clear();
-  return e;
-}
-
 FileIoError ReadWholeFileInto(const fs::path& path, uint64_t max_size,
                               const std::function<std::span<uint8_t>(uint64_t size)>& room, std::string* reason) {
   uint64_t size = 0;
@@ -161,6 +125,21 @@ FileIoError ReadWholeFileInto(const fs::path& path, uint64_t max_size,
     }
   }
   return FinishReading(f, error, got == into.size(), reason);
+}
+
+FileIoError ReadWholeFile(const fs::path& path, uint64_t max_size, std::vector<uint8_t>& out, std::string* reason) {
+  out.clear();
+  const FileIoError e = ReadWholeFileInto(
+      path, max_size,
+      [&out](uint64_t size) {
+        const auto n = static_cast<std::size_t>(size);
+        pesx::ReserveBig(out, n);
+        out.resize(n);
+        return std::span<uint8_t>(out);
+      },
+      reason);
+  if (e != FileIoError::None) std::vector<uint8_t>().swap(out);
+  return e;
 }
 
 namespace {
