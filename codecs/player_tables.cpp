@@ -94,7 +94,7 @@ bool DecodePlayerTable(int edition, std::span<const uint8_t> data, uint32_t tabl
   // Every record comes from its own entries alone, so runs of records decode
   // independently, one a thread.
   const std::size_t per_run = (players.size() + threads - 1) / threads;
-  pesx::RunOnThreads(threads, [&](unsigned k) {
+  pesx::RunOnPool(threads, [&](unsigned k) {
     const std::size_t begin = std::min(players.size(), k * per_run);
     DecodeRun(t, data, table_offset, appearance_offset, begin,
               players.subspan(begin, std::min(per_run, players.size() - begin)));

@@ -79,7 +79,7 @@ inline void PrefaultOnThreads([[maybe_unused]] void* p, [[maybe_unused]] std::si
   const auto begin = reinterpret_cast<uintptr_t>(p) & ~uintptr_t{kSmallPage - 1};
   const uintptr_t end = reinterpret_cast<uintptr_t>(p) + n;
   const std::size_t per = ((end - begin) / threads + kSmallPage - 1) & ~(kSmallPage - 1);
-  RunOnThreads(threads, [&](unsigned k) {
+  RunOnPool(threads, [&](unsigned k) {
     const uintptr_t from = begin + k * per;
     if (from >= end) return;
     const std::size_t length = from + per < end ? per : end - from;

@@ -7,7 +7,10 @@
 #pragma once
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstddef>
+#include <functional>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -53,6 +56,97 @@ void RunOnThreads(unsigned runs, const Run& run) {
       run(k);
     }
   }
+}
+
+// Threads kept for RunOnPool: started when a job first needs them and then
+// waiting for the next job, so that a job pays a wake-up per thread rather
+// than a thread's start and end. Never destroyed (its threads wait on it
+// until the process ends), so it is for a program's own code: a library
+// that may be unloaded uses RunOnThreads.
+class RunPool {
+ public:
+  static RunPool& Instance() {
+    static RunPool* const pool = new RunPool;  // kept to the end, with its threads
+    return *pool;
+  }
+
+  template <class Run>
+  void RunAll(unsigned runs, const Run& run) {
+    runs = std::clamp(runs, 1u, kMaxRunThreads);
+    if (runs == 1) return run(0u);
+    const std::lock_guard<std::mutex> one_job_at_a_time(job_mutex_);
+    const std::function<void(unsigned)> job = [&run](unsigned k) { run(k); };
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      job_ = &job;
+      next_ = 1;
+      runs_ = runs;
+      unfinished_ = runs - 1;
+      while (workers_ < runs - 1 && StartWorker()) {
+      }
+    }
+    wake_.notify_all();
+    run(0u);
+    // Runs that no thread has taken yet are the caller's.
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (next_ < runs_) {
+      const unsigned k = next_++;
+      lock.unlock();
+      run(k);
+      lock.lock();
+      --unfinished_;
+    }
+    done_.wait(lock, [this] { return unfinished_ == 0; });
+    job_ = nullptr;
+  }
+
+ private:
+  RunPool() = default;
+
+  // Called with mutex_ held.
+  bool StartWorker() {
+    try {
+      std::thread([this] { Work(); }).detach();
+    } catch (const std::system_error&) {
+      return false;
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    ++workers_;
+    return true;
+  }
+
+  void Work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return job_ != nullptr && next_ < runs_; });
+      const unsigned k = next_++;
+      const std::function<void(unsigned)>* job = job_;
+      lock.unlock();
+      (*job)(k);
+      lock.lock();
+      if (--unfinished_ == 0) done_.notify_one();
+    }
+  }
+
+  std::mutex job_mutex_;  // held for a whole job: callers on several threads take turns
+  std::mutex mutex_;      // guards everything below
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  const std::function<void(unsigned)>* job_ = nullptr;
+  unsigned next_ = 0;        // the next run to take
+  unsigned runs_ = 0;
+  unsigned unfinished_ = 0;  // runs 1.. not yet returned
+  unsigned workers_ = 0;
+};
+
+// RunOnThreads on the threads of RunPool: each run is called once, run 0 on
+// the caller's thread, and any run that no pool thread has taken by the time
+// run 0 returns is the caller's too (all of them when no thread can be
+// started). Returns when all have returned.
+template <class Run>
+void RunOnPool(unsigned runs, const Run& run) {
+  RunPool::Instance().RunAll(runs, run);
 }
 
 }  // namespace pesx

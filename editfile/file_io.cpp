@@ -125,7 +125,7 @@ void ReadBody(FILE* f, std::span<uint8_t> into, std::size_t& got, int& error) {
     const std::size_t per = (into.size() + threads - 1) / threads;
     std::size_t got_of[pesx::kMaxRunThreads] = {};
     int error_of[pesx::kMaxRunThreads] = {};
-    pesx::RunOnThreads(threads, [&](unsigned k) {
+    pesx::RunOnPool(threads, [&](unsigned k) {
       const std::size_t from = std::min(into.size(), k * per);
       ReadRange(fd, into.subspan(from, std::min(per, into.size() - from)), from, got_of[k], error_of[k]);
     });
