@@ -92,9 +92,10 @@ bool DecodePlayerTable(int edition, std::span<const uint8_t> data, uint32_t tabl
   if (threads == 0) threads = pesx::ThreadsWorth(players.size(), kPlayersPerThread);
   threads = static_cast<unsigned>(std::clamp<std::size_t>(players.size(), 1, std::min(threads, pesx::kMaxRunThreads)));
   // Every record comes from its own entries alone, so runs of records decode
-  // independently, one a thread.
+  // independently, one a thread. Threads of their own, not RunOnPool's: with
+  // the decode on kept threads the soak's resident memory rose by a third.
   const std::size_t per_run = (players.size() + threads - 1) / threads;
-  pesx::RunOnPool(threads, [&](unsigned k) {
+  pesx::RunOnThreads(threads, [&](unsigned k) {
     const std::size_t begin = std::min(players.size(), k * per_run);
     DecodeRun(t, data, table_offset, appearance_offset, begin,
               players.subspan(begin, std::min(per_run, players.size() - begin)));
