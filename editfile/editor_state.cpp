@@ -1,5 +1,6 @@
 #include "editfile/editor_state.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "codecs/player_tables.h"
@@ -45,8 +46,14 @@ bool RecordsUnsaved(const EditorState& st) {
   for (std::size_t i = 0; i < st.players.size(); ++i) {
     const PlayerRecord& now = st.players[i];
     if (!now.changed) continue;
-    const std::optional<PlayerRecord> then =
-        all_decoded ? WithBookkeepingOf(st.savedPlayersDecoded[i], now) : SavedPlayerOf(st, static_cast<int32_t>(i));
+    if (all_decoded) {
+      // The same bytes up to the bookkeeping at the record's end: the same record.
+      const PlayerRecord& then = st.savedPlayersDecoded[i];
+      if (std::memcmp(&now, &then, offsetof(PlayerRecord, changed)) == 0) continue;
+      if (!SameStoredPlayer(st.edition, now, WithBookkeepingOf(then, now))) return true;
+      continue;
+    }
+    const std::optional<PlayerRecord> then = SavedPlayerOf(st, static_cast<int32_t>(i));
     if (!then) return true;
     if (SameBytes(now, *then)) continue;
     if (!SameStoredPlayer(st.edition, now, *then)) return true;
