@@ -176,13 +176,17 @@ int Decrypt(const Common& c, const std::string& file, const std::string& out) {
   int edition = c.edition;
   if (edition == 0) {
     // The edition whose key decrypts the file; its tables need not be sound.
+    // The file is read once, for the search and the decrypt.
     EditorState st;
     st.crypter = &lib;
-    const EditionFound found = OpenEditFileAnyEdition(st, file);
+    EditFileBytes read_once(file);
+    const EditionFound found = OpenEditFileAnyEdition(st, read_once);
     if (!found.decrypted) return Report(*found.error);
     edition = found.edition;
+    bytes.assign(read_once.bytes.begin(), read_once.bytes.end());
+  } else if (const int r = ReadIn(file, bytes); r != kOk) {
+    return r;
   }
-  if (const int r = ReadIn(file, bytes); r != kOk) return r;
   const CrypterResult<std::vector<uint8_t>> plain = DecryptImage(lib, edition, std::move(bytes));
   if (!plain.ok()) return Report(*plain.failure, LoadErrorKind::DecryptFailed, plain.decrypt_status);
   return WriteOut(out, plain.value);

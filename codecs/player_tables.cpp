@@ -1,10 +1,9 @@
 #include "codecs/player_tables.h"
 
 #include <algorithm>
-#include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
+
+#include "crypter/parallel_runs.h"
 
 namespace zem {
 namespace {
@@ -60,13 +59,6 @@ void DecodeRun(const Tables& t, std::span<const uint8_t> data, uint32_t table_of
 
 // Below this many players a thread's start costs about what it saves.
 constexpr std::size_t kPlayersPerThread = 2048;
-constexpr unsigned kMaxDecodeThreads = 8;
-
-unsigned AutoDecodeThreads(std::size_t count) {
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t worth = count / kPlayersPerThread;
-  return static_cast<unsigned>(std::clamp<std::size_t>(worth, 1, std::min(cores, kMaxDecodeThreads)));
-}
 
 }  // namespace
 
@@ -97,33 +89,17 @@ bool DecodePlayerTable(int edition, std::span<const uint8_t> data, uint32_t tabl
                        uint32_t appearance_offset, std::span<PlayerRecord> players, unsigned threads) {
   Tables t;
   if (!CheckTables(edition, data.size(), table_offset, appearance_offset, players.size(), t)) return false;
-  if (threads == 0) threads = AutoDecodeThreads(players.size());
-  threads = static_cast<unsigned>(std::clamp<std::size_t>(players.size(), 1, threads));
+  if (threads == 0) threads = pesx::ThreadsWorth(players.size(), kPlayersPerThread);
+  threads = static_cast<unsigned>(std::clamp<std::size_t>(players.size(), 1, std::min(threads, pesx::kMaxRunThreads)));
   // Every record comes from its own entries alone, so runs of records decode
-  // independently: the caller's thread takes the first run, one thread each
-  // the others. A thread that cannot be started leaves its run to the
-  // caller's thread.
+  // independently, one a thread. Threads of their own, not RunOnPool's: with
+  // the decode on kept threads the soak's resident memory rose by a third.
   const std::size_t per_run = (players.size() + threads - 1) / threads;
-  const auto run = [&](std::size_t k) {
+  pesx::RunOnThreads(threads, [&](unsigned k) {
     const std::size_t begin = std::min(players.size(), k * per_run);
     DecodeRun(t, data, table_offset, appearance_offset, begin,
               players.subspan(begin, std::min(per_run, players.size() - begin)));
-  };
-  std::vector<std::thread> helpers;
-  std::vector<std::size_t> left;
-  for (std::size_t k = 1; k < threads; ++k) {
-    try {
-      if (helpers.capacity() == 0) helpers.reserve(threads - 1);
-      helpers.emplace_back(run, k);
-    } catch (const std::system_error&) {
-      left.push_back(k);
-    } catch (const std::bad_alloc&) {
-      left.push_back(k);
-    }
-  }
-  run(0);
-  for (std::thread& h : helpers) h.join();
-  for (const std::size_t k : left) run(k);
+  });
   return true;
 }
 

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 #include "crypter/chacha20_poly1305.h"
+#include "crypter/parallel_runs.h"
 #include "crypter/poly1305.h"
 
 namespace pesx {
@@ -15,7 +13,6 @@ namespace {
 
 // Below a megabyte a piece's thread costs about what it saves.
 constexpr std::size_t kBytesPerThread = std::size_t{1} << 20;
-constexpr unsigned kMaxThreads = 8;
 
 constexpr uint8_t kMagic[4] = {'Z', 'E', 'M', 'C'};
 
@@ -92,42 +89,24 @@ OpenStatus OpenImage(const ChaChaKey& key, int edition, std::span<const uint8_t>
   const ChaChaNonce n = ChaChaNonceFromBytes(file.data() + 12);
   Poly1305 mac = StartTag(key, n, file.data());
   const uint8_t* body = file.data() + kHeaderSize;
-  if (threads == 0) {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    threads = static_cast<unsigned>(std::clamp<std::size_t>(size / kBytesPerThread, 1, std::min(cores, kMaxThreads)));
-  }
+  if (threads == 0) threads = ThreadsWorth(size, kBytesPerThread);
   // The whole 64-byte blocks in pieces, one a thread, each piece's tag
   // polynomial started afresh and appended to the first in order; the last
   // 0..63 bytes after them, on this thread.
   const std::size_t whole = size / 64;
-  threads = static_cast<unsigned>(std::clamp<std::size_t>(whole, 1, std::min(threads, kMaxThreads)));
+  threads = static_cast<unsigned>(std::clamp<std::size_t>(whole, 1, std::min(threads, kMaxRunThreads)));
   const std::size_t per_piece = (whole + threads - 1) / threads * 64;
   uint8_t block0[64];
   ChaChaBlockBytes(key, 0, n, block0);
-  std::optional<Poly1305> parts[kMaxThreads];
-  const auto piece = [&](unsigned k, Poly1305& into) {
+  std::optional<Poly1305> parts[kMaxRunThreads];
+  for (unsigned k = 1; k < threads; ++k) parts[k].emplace(block0);
+  RunOnThreads(threads, [&](unsigned k) {
     const std::size_t from = std::min(whole * 64, k * per_piece);
     const std::size_t to = std::min(whole * 64, from + per_piece);
-    MacAndDecrypt(key, n, 1 + static_cast<uint32_t>(from / 64), body + from, out + from, to - from, into);
-  };
-  std::thread helpers[kMaxThreads];
-  for (unsigned k = 1; k < threads; ++k) {
-    parts[k].emplace(block0);
-    try {
-      helpers[k] = std::thread(piece, k, std::ref(*parts[k]));
-    } catch (const std::system_error&) {
-      // No thread: this one does the piece after its own.
-    }
-  }
-  piece(0, mac);
-  for (unsigned k = 1; k < threads; ++k) {
-    if (helpers[k].joinable()) {
-      helpers[k].join();
-    } else {
-      piece(k, *parts[k]);
-    }
-    mac.Append(*parts[k]);
-  }
+    MacAndDecrypt(key, n, 1 + static_cast<uint32_t>(from / 64), body + from, out + from, to - from,
+                  k == 0 ? mac : *parts[k]);
+  });
+  for (unsigned k = 1; k < threads; ++k) mac.Append(*parts[k]);
   const std::size_t done = whole * 64;
   MacAndDecrypt(key, n, 1 + static_cast<uint32_t>(whole), body + done, out + done, size - done, mac);
   uint8_t tag[kTagSize];

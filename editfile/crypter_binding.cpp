@@ -153,22 +153,34 @@ std::optional<CrypterFailure> CrypterSession::Open(const CrypterLibrary& lib, in
 
 std::optional<CrypterFailure> CrypterSession::Decrypt(std::vector<uint8_t> file) {
   if (descriptor_ == nullptr) return CrypterFailure::NullDescriptor;
+  if (lib_->decryptWithKeyBounded != nullptr) return DecryptCopyOf(file);
   decrypt_status_.reset();
   if (file.size() > kMaxLength) return CrypterFailure::InputTooLarge;
   // Nothing to hand over: no library gets a pointer to an empty buffer.
   if (file.empty()) return CrypterFailure::NullData;
   try {
-    if (lib_->decryptWithKeyBounded != nullptr) {
-      const int status =
-          lib_->decryptWithKeyBounded(descriptor_, file.data(), static_cast<uint32_t>(file.size()), key_);
-      decrypt_status_ = status;
-      if (status != 0) return CrypterFailure::NullData;
-    } else {
-      inputs_.push_back(std::move(file));
-      const crypter_abi::Decrypt decrypt =
-          UsesOldCrypterApi(edition_) ? lib_->decryptWithKeyOld : lib_->decryptWithKeyNew;
-      decrypt(descriptor_, inputs_.back().data(), key_);
-    }
+    inputs_.push_back(std::move(file));
+    const crypter_abi::Decrypt decrypt = UsesOldCrypterApi(edition_) ? lib_->decryptWithKeyOld : lib_->decryptWithKeyNew;
+    decrypt(descriptor_, inputs_.back().data(), key_);
+  } catch (...) {
+    return CrypterFailure::LibraryException;
+  }
+  if (DescriptorData(descriptor_) == nullptr) return CrypterFailure::NullData;
+  return std::nullopt;
+}
+
+std::optional<CrypterFailure> CrypterSession::DecryptCopyOf(std::span<const uint8_t> file) {
+  if (descriptor_ == nullptr) return CrypterFailure::NullDescriptor;
+  // A library without the bounded call may decrypt in place or keep the
+  // bytes' address: it gets a copy of its own.
+  if (lib_->decryptWithKeyBounded == nullptr) return Decrypt(std::vector<uint8_t>(file.begin(), file.end()));
+  decrypt_status_.reset();
+  if (file.size() > kMaxLength) return CrypterFailure::InputTooLarge;
+  if (file.empty()) return CrypterFailure::NullData;
+  try {
+    const int status = lib_->decryptWithKeyBounded(descriptor_, file.data(), static_cast<uint32_t>(file.size()), key_);
+    decrypt_status_ = status;
+    if (status != 0) return CrypterFailure::NullData;
   } catch (...) {
     return CrypterFailure::LibraryException;
   }

@@ -196,6 +196,12 @@ class CrypterSession {
   // from a library that gives a status, decrypt_status() tells the reason.
   std::optional<CrypterFailure> Decrypt(std::vector<uint8_t> file);
 
+  // Decrypt on bytes that stay the caller's and are not changed: a library
+  // with decryptWithKeyBounded reads them where they are (its file is
+  // const), any other is handed a copy, kept as Decrypt keeps it. So the same
+  // bytes can be tried with one edition's key after another.
+  std::optional<CrypterFailure> DecryptCopyOf(std::span<const uint8_t> file);
+
   // The status of the last Decrypt from a library that returns one (the
   // project's: 0 done, else its reason, see DescribeDecryptStatus); nullopt
   // for a library that returns none, or before any Decrypt.

@@ -133,6 +133,9 @@ std::optional<LoadError> DecodeImage(const EditionLayout& l, std::span<const uin
 
   try {
     pesx::ReserveBig(out.players, player_count);
+    // Every record is written next, many megabytes of fresh memory: its pages
+    // are brought in on several threads first.
+    pesx::PrefaultOnThreads(out.players.data(), std::size_t{player_count} * sizeof(PlayerRecord));
     out.players.assign(player_count, NewPlayer());
     out.teams.assign(team_count, NewTeam());
   } catch (const std::bad_alloc&) {

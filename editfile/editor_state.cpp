@@ -1,10 +1,11 @@
 #include "editfile/editor_state.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "codecs/player_tables.h"
 #include "codecs/team_tables.h"
-#include "crypter/huge_pages.h"
+#include "editfile/saved_records.h"
 
 namespace zem {
 
@@ -22,22 +23,40 @@ bool SameBytes(const Record& now, const Record& then) {
 
 void MarkSaved(EditorState& st, const std::filesystem::path& path) {
   st.path = path;
-  if (st.savedPlayers.capacity() < st.players.size()) {
-    std::vector<PlayerRecord>().swap(st.savedPlayers);
-    pesx::ReserveBig(st.savedPlayers, st.players.size());
-  }
-  st.savedPlayers.assign(st.players.begin(), st.players.end());
+  // A copy of every player would be as large as the data; their flags are all
+  // that the data does not hold.
+  st.savedPlayerChanged.resize(st.players.size());
+  for (std::size_t i = 0; i < st.players.size(); ++i) st.savedPlayerChanged[i] = st.players[i].changed;
   st.savedTeams = st.teams;
+  std::vector<PlayerRecord>().swap(st.savedPlayersDecoded);
 }
 
 bool RecordsUnsaved(const EditorState& st) {
   if (!FileIsOpen(st)) return false;
-  if (st.players.size() != st.savedPlayers.size() || st.teams.size() != st.savedTeams.size()) return true;
+  if (st.players.size() != st.savedPlayerChanged.size() || st.teams.size() != st.savedTeams.size()) return true;
+  // What the file holds for a changed player is decoded from the data: one
+  // by one for a few, all at once (and kept) for many.
+  std::size_t changed = 0;
+  for (const PlayerRecord& p : st.players) changed += p.changed != 0;
+  if (changed >= kDecodeAllSavedPlayersFrom && st.savedPlayersDecoded.empty()) {
+    st.savedPlayersDecoded = SavedPlayersDecoded(st);
+    if (st.savedPlayersDecoded.size() != st.players.size()) return true;
+  }
+  const bool all_decoded = st.savedPlayersDecoded.size() == st.players.size();
   for (std::size_t i = 0; i < st.players.size(); ++i) {
     const PlayerRecord& now = st.players[i];
-    const PlayerRecord& then = st.savedPlayers[i];
-    if (!now.changed || SameBytes(now, then)) continue;
-    if (!SameStoredPlayer(st.edition, now, then)) return true;
+    if (!now.changed) continue;
+    if (all_decoded) {
+      // The same bytes up to the bookkeeping at the record's end: the same record.
+      const PlayerRecord& then = st.savedPlayersDecoded[i];
+      if (std::memcmp(&now, &then, offsetof(PlayerRecord, changed)) == 0) continue;
+      if (!SameStoredPlayer(st.edition, now, WithBookkeepingOf(then, now))) return true;
+      continue;
+    }
+    const std::optional<PlayerRecord> then = SavedPlayerOf(st, static_cast<int32_t>(i));
+    if (!then) return true;
+    if (SameBytes(now, *then)) continue;
+    if (!SameStoredPlayer(st.edition, now, *then)) return true;
   }
   for (std::size_t i = 0; i < st.teams.size(); ++i) {
     const TeamRecord& now = st.teams[i];
@@ -57,7 +76,8 @@ void ReleaseFile(EditorState& st) {
   std::vector<TeamRecord>().swap(st.teams);
   std::vector<int32_t>().swap(st.comboToTeam);
   std::vector<int32_t>().swap(st.teamToCombo);
-  std::vector<PlayerRecord>().swap(st.savedPlayers);
+  std::vector<uint8_t>().swap(st.savedPlayerChanged);
+  std::vector<PlayerRecord>().swap(st.savedPlayersDecoded);
   std::vector<TeamRecord>().swap(st.savedTeams);
   st.path.clear();
   st.currentRow = 0;

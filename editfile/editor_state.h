@@ -23,11 +23,17 @@ struct EditorState {
   std::vector<PlayerRecord> players;  // one per player entry, in file order
   std::vector<TeamRecord> teams;      // one per team entry, in file order
   // Where the records were last read from or written to (the open or the
-  // last successful save), and the records as they were then: what the file
-  // on disk holds.
+  // last successful save), and what of the records as they were then is not
+  // in the decrypted data: every player's `changed` flag, and the teams
+  // whole. The players' stored fields are decoded again from `data`, which
+  // holds exactly what the file on disk holds (saved_records.h).
   std::filesystem::path path;
-  std::vector<PlayerRecord> savedPlayers;
+  std::vector<uint8_t> savedPlayerChanged;
   std::vector<TeamRecord> savedTeams;
+  // The players as `data` holds them, all decoded at once when a check of
+  // many changed players first needs them, and kept until the data or the
+  // file changes (MarkSaved, ReleaseFile). Empty until then.
+  mutable std::vector<PlayerRecord> savedPlayersDecoded;
   bool backupPending = true;  // the next save over an existing file backs it up first
   // Rises with every ReleaseFile (and so with every open): a file that is open
   // is the one seen earlier exactly while the count is the same.

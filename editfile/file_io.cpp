@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "crypter/huge_pages.h"
+#include "crypter/parallel_runs.h"
 #include "editfile/fault_seam.h"
 
 #ifdef _WIN32
@@ -91,43 +92,63 @@ FileIoError FinishReading(FILE* f, int error, bool complete, std::string* reason
   return FileIoError::None;
 }
 
-}  // namespace
+#ifndef _WIN32
+// Below this many bytes a second reading thread costs about what it saves.
+constexpr std::size_t kReadBytesPerThread = std::size_t{2} << 20;
 
-FileIoError ReadWholeFile(const fs::path& path, uint64_t max_size, std::vector<uint8_t>& out, std::string* reason) {
-  uint64_t size = 0;
-  FILE* f = nullptr;
-  if (const FileIoError e = OpenForReading(path, max_size, size, f, reason); e != FileIoError::None) return e;
-  const auto want = static_cast<std::size_t>(size);
-  try {
-    out.clear();
-    pesx::ReserveBig(out, want);
-  } catch (const std::bad_alloc&) {
-    std::fclose(f);
-    return Failed(FileIoError::OutOfMemory, reason, std::to_string(size) + " bytes");
+// Reads `into.size()` bytes from `offset` on with pread: `got` of them until
+// the file ends or fails (`error`).
+void ReadRange(int fd, std::span<uint8_t> into, uint64_t offset, std::size_t& got, int& error) {
+  got = 0;
+  error = 0;
+  while (got < into.size()) {
+    const ssize_t n = ::pread(fd, into.data() + got, into.size() - got, static_cast<off_t>(offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno != 0 ? errno : EIO;
+    if (n <= 0) return;
+    got += static_cast<std::size_t>(n);
   }
-  int error = 0;
-  if (size != 0) {
-    if (FaultAt(FaultCall::Read) != FaultAction::None) {
-      error = EIO;
-    } else {
-      // Read in chunks appended to the reserved room: sizing the vector first
-      // would write `size` zero bytes over the whole buffer only to read over
-      // them.
-      uint8_t chunk[64 * 1024];
-      errno = 0;
-      while (out.size() < want) {
-        const std::size_t ask = std::min(sizeof chunk, want - out.size());
-        const std::size_t n = std::fread(chunk, 1, ask, f);
-        out.insert(out.end(), chunk, chunk + n);
-        if (n != ask) break;
-      }
-      if (std::ferror(f)) error = errno != 0 ? errno : EIO;
-    }
-  }
-  const FileIoError e = FinishReading(f, error, out.size() == want, reason);
-  if (e != FileIoError::None) out.clear();
-  return e;
 }
+#endif
+
+// The file's bytes into `into`, from its start: `got` of them, `error` the
+// system's code for a failed read. A large file is read in pieces on several
+// threads at once (POSIX: pread at each piece's offset), then the stream is
+// put at the end of what was read, as one read would leave it.
+void ReadBody(FILE* f, std::span<uint8_t> into, std::size_t& got, int& error) {
+  got = 0;
+  error = 0;
+#ifndef _WIN32
+  const unsigned threads = pesx::ThreadsWorth(into.size(), kReadBytesPerThread);
+  if (threads > 1) {
+    const int fd = ::fileno(f);
+    const std::size_t per = (into.size() + threads - 1) / threads;
+    std::size_t got_of[pesx::kMaxRunThreads] = {};
+    int error_of[pesx::kMaxRunThreads] = {};
+    pesx::RunOnPool(threads, [&](unsigned k) {
+      const std::size_t from = std::min(into.size(), k * per);
+      ReadRange(fd, into.subspan(from, std::min(per, into.size() - from)), from, got_of[k], error_of[k]);
+    });
+    // The bytes count up to the first piece that came short.
+    for (unsigned k = 0; k < threads; ++k) {
+      got += got_of[k];
+      if (error_of[k] != 0) error = error_of[k];
+      if (error != 0 || got_of[k] != std::min(per, into.size() - std::min(into.size(), k * per))) break;
+    }
+    if (error == 0 && std::fseek(f, static_cast<long>(got), SEEK_SET) != 0) error = errno != 0 ? errno : EIO;
+    return;
+  }
+#endif
+  errno = 0;
+  while (got < into.size()) {
+    const std::size_t n = std::fread(into.data() + got, 1, into.size() - got, f);
+    got += n;
+    if (n == 0) break;
+  }
+  if (std::ferror(f)) error = errno != 0 ? errno : EIO;
+}
+
+}  // namespace
 
 FileIoError ReadWholeFileInto(const fs::path& path, uint64_t max_size,
                               const std::function<std::span<uint8_t>(uint64_t size)>& room, std::string* reason) {
@@ -150,17 +171,26 @@ FileIoError ReadWholeFileInto(const fs::path& path, uint64_t max_size,
     if (FaultAt(FaultCall::Read) != FaultAction::None) {
       error = EIO;
     } else {
-      errno = 0;
       // Straight into the room: no buffer in between.
-      while (got < into.size()) {
-        const std::size_t n = std::fread(into.data() + got, 1, into.size() - got, f);
-        got += n;
-        if (n == 0) break;
-      }
-      if (std::ferror(f)) error = errno != 0 ? errno : EIO;
+      ReadBody(f, into, got, error);
     }
   }
   return FinishReading(f, error, got == into.size(), reason);
+}
+
+FileIoError ReadWholeFile(const fs::path& path, uint64_t max_size, std::vector<uint8_t>& out, std::string* reason) {
+  out.clear();
+  const FileIoError e = ReadWholeFileInto(
+      path, max_size,
+      [&out](uint64_t size) {
+        const auto n = static_cast<std::size_t>(size);
+        pesx::ReserveBig(out, n);
+        out.resize(n);
+        return std::span<uint8_t>(out);
+      },
+      reason);
+  if (e != FileIoError::None) std::vector<uint8_t>().swap(out);
+  return e;
 }
 
 namespace {

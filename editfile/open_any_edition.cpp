@@ -50,9 +50,16 @@ std::array<int, kEditionCount> EditionsNewestFirst() {
 }
 
 EditionFound OpenEditFileAnyEdition(EditorState& st, const std::filesystem::path& path) {
+  EditFileBytes file(path);
+  return OpenEditFileAnyEdition(st, file);
+}
+
+EditionFound OpenEditFileAnyEdition(EditorState& st, EditFileBytes& file) {
   EditionFound best;
+  // The file is read once, by the first edition that gets as far as reading
+  // it; every other key is tried on the same bytes.
   for (const int edition : EditionsNewestFirst()) {
-    std::optional<LoadError> e = OpenEditFile(st, path, edition);
+    std::optional<LoadError> e = OpenEditFile(st, file, edition);
     if (!e) return {edition, true, std::nullopt};
     if (SameForEveryEdition(*e)) {
       best = {0, false, std::move(e)};

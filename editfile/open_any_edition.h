@@ -10,6 +10,7 @@
 
 #include "editfile/editor_state.h"
 #include "editfile/load_error.h"
+#include "editfile/open_save.h"
 #include "model/edition.h"
 
 namespace zem {
@@ -33,6 +34,11 @@ struct EditionFound {
 // over a library that lacks a key. Ties go to the newer edition. A file that
 // cannot be read is reported at once (every edition would say the same).
 // On failure the state is released and keeps the reported edition.
+// The file is read once for all the editions tried.
 EditionFound OpenEditFileAnyEdition(EditorState& st, const std::filesystem::path& path);
+
+// The same on a file that may have been read already; afterwards `file`
+// holds its bytes (when they could be read), for a caller that needs them too.
+EditionFound OpenEditFileAnyEdition(EditorState& st, EditFileBytes& file);
 
 }  // namespace zem

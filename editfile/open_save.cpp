@@ -8,6 +8,7 @@
 #include "editfile/edition_layout.h"
 #include "editfile/fault_seam.h"
 #include "editfile/file_io.h"
+#include "crypter/huge_pages.h"
 
 namespace zem {
 namespace {
@@ -64,16 +65,17 @@ std::optional<LoadError> ReachData(EditorState& st, const EditionLayout& layout)
   return std::nullopt;
 }
 
-std::optional<LoadError> Open(EditorState& st, const std::filesystem::path& path, const EditionLayout& layout) {
-  if (st.crypter == nullptr) return Fail(LoadErrorKind::NoDescriptor, "no crypter library is bound");
-  if (auto f = st.session.Open(*st.crypter, layout.edition)) return FromCrypter(*f);
+// A file that cannot be read, as the open reports it.
+LoadError Unreadable(FileIoError e, const std::filesystem::path& path) {
+  return FromFileIo(e == FileIoError::TooLarge     ? LoadErrorKind::FileTooLarge
+                    : e == FileIoError::OutOfMemory ? LoadErrorKind::OutOfMemory
+                                                    : LoadErrorKind::FileUnreadable,
+                    e, path);
+}
 
-  const auto unreadable = [&](FileIoError e) {
-    return FromFileIo(e == FileIoError::TooLarge     ? LoadErrorKind::FileTooLarge
-                      : e == FileIoError::OutOfMemory ? LoadErrorKind::OutOfMemory
-                                                      : LoadErrorKind::FileUnreadable,
-                      e, path);
-  };
+// Reads the file and decrypts it in the open session: into the library's
+// room when it has one, else handed over whole.
+std::optional<LoadError> ReadAndDecrypt(EditorState& st, const std::filesystem::path& path) {
   if (st.session.DecryptsInRoom()) {
     // The file is read into the library's room and decrypted where it lies:
     // one buffer of its size, not two.
@@ -85,15 +87,48 @@ std::optional<LoadError> Open(EditorState& st, const std::filesystem::path& path
     };
     const FileIoError e = ReadWholeFileInto(path, kMaxEditFileSize, room);
     if (room_failure) return FromCrypter(*room_failure);
-    if (e != FileIoError::None) return unreadable(e);
+    if (e != FileIoError::None) return Unreadable(e, path);
     if (auto f = st.session.DecryptFileRoom()) return FromCrypter(*f, st.session.decrypt_status());
   } else {
     std::vector<uint8_t> file;
     if (const FileIoError e = ReadWholeFile(path, kMaxEditFileSize, file); e != FileIoError::None) {
-      return unreadable(e);
+      return Unreadable(e, path);
     }
     if (auto f = st.session.Decrypt(std::move(file))) return FromCrypter(*f, st.session.decrypt_status());
   }
+  return std::nullopt;
+}
+
+// The same from bytes read once for several opens.
+std::optional<LoadError> DecryptBytes(EditorState& st, EditFileBytes& file) {
+  if (!file.read) {
+    file.read = true;
+    // Into memory of its own, every byte of which the read writes: no
+    // zeroing first, and huge pages where the system has them.
+    std::size_t got = 0;
+    const auto room = [&file, &got](uint64_t size) -> std::span<uint8_t> {
+      file.block.reset(static_cast<uint8_t*>(pesx::AllocateBig(static_cast<std::size_t>(size))));
+      if (!file.block) return {};
+      got = static_cast<std::size_t>(size);
+      return std::span<uint8_t>(file.block.get(), got);
+    };
+    if (const FileIoError e = ReadWholeFileInto(file.path, kMaxEditFileSize, room); e != FileIoError::None) {
+      file.block.reset();
+      file.error = Unreadable(e, file.path);
+    } else {
+      file.bytes = std::span<const uint8_t>(file.block.get(), got);
+    }
+  }
+  if (file.error) return file.error;
+  if (auto f = st.session.DecryptCopyOf(file.bytes)) return FromCrypter(*f, st.session.decrypt_status());
+  return std::nullopt;
+}
+
+std::optional<LoadError> Open(EditorState& st, const std::filesystem::path& path, EditFileBytes* bytes,
+                              const EditionLayout& layout) {
+  if (st.crypter == nullptr) return Fail(LoadErrorKind::NoDescriptor, "no crypter library is bound");
+  if (auto f = st.session.Open(*st.crypter, layout.edition)) return FromCrypter(*f);
+  if (auto e = bytes != nullptr ? DecryptBytes(st, *bytes) : ReadAndDecrypt(st, path)) return e;
   if (auto e = ReachData(st, layout)) return e;
 
   DecodedDatabase db;
@@ -103,16 +138,16 @@ std::optional<LoadError> Open(EditorState& st, const std::filesystem::path& path
   return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<LoadError> OpenEditFile(EditorState& st, const std::filesystem::path& path, int edition) {
+// Either open: from the file at `path`, or from `bytes` when given.
+std::optional<LoadError> OpenFrom(EditorState& st, const std::filesystem::path& path, EditFileBytes* bytes,
+                                  int edition) {
   ReleaseFile(st);
   st.edition = edition;
   const EditionLayout* layout = LayoutOf(edition);
   if (layout == nullptr) return Fail(LoadErrorKind::UnknownEdition, "edition " + std::to_string(edition));
   std::optional<LoadError> e;
   try {
-    e = Open(st, path, *layout);
+    e = Open(st, path, bytes, *layout);
   } catch (const std::bad_alloc&) {
     e = Fail(LoadErrorKind::OutOfMemory, "not enough memory for the file");
   }
@@ -122,6 +157,16 @@ std::optional<LoadError> OpenEditFile(EditorState& st, const std::filesystem::pa
     MarkSaved(st, path);
   }
   return e;
+}
+
+}  // namespace
+
+std::optional<LoadError> OpenEditFile(EditorState& st, const std::filesystem::path& path, int edition) {
+  return OpenFrom(st, path, nullptr, edition);
+}
+
+std::optional<LoadError> OpenEditFile(EditorState& st, EditFileBytes& file, int edition) {
+  return OpenFrom(st, file.path, &file, edition);
 }
 
 namespace {

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdlib>
+#include <memory>
 #include <optional>
+#include <span>
 
 #include "editfile/load_error.h"
 #include "editfile/editor_state.h"
@@ -20,6 +23,26 @@ inline constexpr uint64_t kMaxEditFileSize = uint64_t{256} << 20;
 // their squads. On failure the state is released (no file open) and the
 // failure returned; `edition` keeps the requested value.
 std::optional<LoadError> OpenEditFile(EditorState& st, const std::filesystem::path& path, int edition);
+
+// A file that several opens try in turn (each edition's, when the edition is
+// not known): read once, by the first open that gets as far as reading it,
+// and kept for the others, which hand the same bytes to the crypter library
+// (CrypterSession::DecryptCopyOf). A failed read is kept too.
+struct EditFileBytes {
+  explicit EditFileBytes(std::filesystem::path file) : path(std::move(file)) {}
+  std::filesystem::path path;
+  bool read = false;               // the file has been read (or its read failed)
+  std::span<const uint8_t> bytes;  // the whole file, once read (in `block`)
+  std::optional<LoadError> error;  // why it could not be read
+  struct Free {
+    void operator()(uint8_t* p) const noexcept { std::free(p); }
+  };
+  std::unique_ptr<uint8_t, Free> block;  // on huge pages where there are any
+};
+
+// OpenEditFile on the file's bytes, read at most once for all the opens
+// given the same EditFileBytes. Failures and the state afterwards as there.
+std::optional<LoadError> OpenEditFile(EditorState& st, EditFileBytes& file, int edition);
 
 // Encodes every changed record over its own entry of the decrypted data,
 // encrypts the data, decrypts the encrypted bytes back in a session of their

@@ -22,12 +22,23 @@ std::optional<PlayerRecord> SavedPlayerOf(const EditorState& st, int32_t player)
                          std::span<PlayerRecord>(&r, 1))) {
     return std::nullopt;
   }
-  const PlayerRecord& now = st.players[static_cast<std::size_t>(player)];
-  r.changed = now.changed;
-  r.listed = now.listed;
-  r.team_index = now.team_index;
-  r.slot = now.slot;
-  return r;
+  return WithBookkeepingOf(r, st.players[static_cast<std::size_t>(player)]);
+}
+
+PlayerRecord WithBookkeepingOf(PlayerRecord saved, const PlayerRecord& now) {
+  saved.changed = now.changed;
+  saved.listed = now.listed;
+  saved.team_index = now.team_index;
+  saved.slot = now.slot;
+  return saved;
+}
+
+std::vector<PlayerRecord> SavedPlayersDecoded(const EditorState& st) {
+  const EditionLayout* layout = LayoutOf(st.edition);
+  if (!FileIsOpen(st) || !layout) return {};
+  std::vector<PlayerRecord> all(st.players.size(), NewPlayer());
+  if (!DecodePlayerTable(st.edition, st.data, layout->players.offset, layout->appearance.offset, all)) return {};
+  return all;
 }
 
 std::optional<TeamRecord> SavedTeamOf(const EditorState& st, int32_t team) {
@@ -54,7 +65,7 @@ bool RevertPlayer(EditorState& st, int32_t player) {
   std::optional<PlayerRecord> saved = SavedPlayerOf(st, player);
   if (!saved) return false;
   const auto i = static_cast<std::size_t>(player);
-  if (i < st.savedPlayers.size()) saved->changed = st.savedPlayers[i].changed;
+  if (i < st.savedPlayerChanged.size()) saved->changed = st.savedPlayerChanged[i];
   st.players[i] = *saved;
   return true;
 }

@@ -4,8 +4,10 @@
 // one leaves them as they were).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "editfile/editor_state.h"
 #include "model/player_record.h"
@@ -18,6 +20,19 @@ namespace zem {
 // record has it now. None without a file, for an index outside the file or
 // data that does not hold the entry.
 std::optional<PlayerRecord> SavedPlayerOf(const EditorState& st, int32_t player);
+
+// From this many changed players on, RecordsUnsaved decodes the whole player
+// table at once (on several threads) and keeps it, rather than each of them
+// alone.
+inline constexpr std::size_t kDecodeAllSavedPlayersFrom = 2048;
+
+// Every player's record decoded from the data at once (on several threads
+// for many), with the bookkeeping of a new record (NewPlayer). Empty without
+// a file or when the data does not hold the table.
+std::vector<PlayerRecord> SavedPlayersDecoded(const EditorState& st);
+
+// `saved` with the bookkeeping (changed, listed, team link) of `now`.
+PlayerRecord WithBookkeepingOf(PlayerRecord saved, const PlayerRecord& now);
 
 // The team's record decoded from the team, squad and tactics tables as an
 // open decodes them (its squad and captain from the first entries naming its

@@ -120,6 +120,22 @@ TEST_F(UserLibrary, DecryptsThroughThePlainCallWithTheLengthUnknown) {
   EXPECT_EQ(std::vector<uint8_t>(file.value.begin(), file.value.end()), ForeignFile(edited));
 }
 
+// Bytes tried with one key after another stay the caller's and unchanged,
+// though this library decrypts what it is given in place.
+TEST_F(UserLibrary, DecryptCopyOfLeavesTheBytesForTheNextTry) {
+  const std::vector<uint8_t> image = crypter_test::RandomBytes(3000, 10);
+  const std::vector<uint8_t> file = ForeignFile(image);
+  const std::vector<uint8_t> kept = file;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    CrypterSession session;
+    ASSERT_EQ(session.Open(lib_, 20), std::nullopt);
+    ASSERT_EQ(session.DecryptCopyOf(file), std::nullopt);
+    ASSERT_NE(session.Data().data, nullptr);
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), session.Data().data)) << attempt;
+    EXPECT_EQ(file, kept) << attempt;
+  }
+}
+
 TEST_F(UserLibrary, FailuresComeBackAsTypedValues) {
   // No descriptor for the old family, no key for edition 19.
   CrypterSession session;

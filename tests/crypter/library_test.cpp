@@ -147,6 +147,25 @@ TEST_F(OwnLibrary, DecryptsAFileInTheRoomItReservedOnce) {
 
 // What a save does: change the decrypted bytes in place, encrypt, and the
 // next open sees the change.
+// The same bytes tried with another edition's key, then with their own: the
+// refusal leaves them as they were and the right key decrypts them.
+TEST_F(OwnLibrary, DecryptCopyOfLeavesTheBytesForTheNextKey) {
+  const std::vector<uint8_t> image = crypter_test::RandomBytes(5000, 11);
+  const CrypterResult<std::vector<uint8_t>> sealed = EncryptImage(lib_, 19, image);
+  ASSERT_TRUE(sealed.ok());
+  const std::vector<uint8_t> kept = sealed.value;
+  CrypterSession other;
+  ASSERT_EQ(other.Open(lib_, 20), std::nullopt);
+  EXPECT_EQ(other.DecryptCopyOf(sealed.value), CrypterFailure::NullData);
+  EXPECT_EQ(other.decrypt_status(), PESX_WRONG_EDITION);
+  EXPECT_EQ(sealed.value, kept);
+  CrypterSession own;
+  ASSERT_EQ(own.Open(lib_, 19), std::nullopt);
+  ASSERT_EQ(own.DecryptCopyOf(sealed.value), std::nullopt);
+  EXPECT_EQ(std::vector<uint8_t>(own.Data().bytes().begin(), own.Data().bytes().end()), image);
+  EXPECT_EQ(sealed.value, kept);
+}
+
 TEST_F(OwnLibrary, EncryptCarriesInPlaceEditsAndLeavesTheDataIntact) {
   const std::vector<uint8_t> image = RandomBytes(50'000, 3);
   CrypterSession session;

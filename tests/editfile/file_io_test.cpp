@@ -60,6 +60,28 @@ TEST(ReadWholeFile, ReadsFilesOfManyChunksWholeOverWhatTheVectorHeld) {
   }
 }
 
+// Files of several megabytes, which are read in pieces on several threads
+// where there are cores for them, come back byte for byte, by both reads,
+// with nothing written past the room.
+TEST(ReadWholeFile, ReadsLargeFilesByteForByte) {
+  TempFolder t;
+  for (const std::size_t size : {(std::size_t{9} << 20) + 7, std::size_t{8} << 20, (std::size_t{4} << 20) - 1}) {
+    std::string bytes(size, '\0');
+    std::mt19937 rng(static_cast<uint32_t>(size));
+    for (char& c : bytes) c = static_cast<char>(rng());
+    Put(t.path / "large.bin", bytes);
+    std::vector<uint8_t> out;
+    EXPECT_EQ(ReadWholeFile(t.path / "large.bin", size, out), FileIoError::None) << size;
+    EXPECT_TRUE(out == Bytes(bytes)) << size;
+    std::vector<uint8_t> room(size + 1, 0xEE);
+    EXPECT_EQ(ReadWholeFileInto(t.path / "large.bin", size, [&](uint64_t n) { return std::span<uint8_t>(room.data(), n); }),
+              FileIoError::None)
+        << size;
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), reinterpret_cast<const char*>(room.data()))) << size;
+    EXPECT_EQ(room[size], 0xEE) << size;
+  }
+}
+
 // A file of exactly the limit is read; one byte over it is refused.
 TEST(ReadWholeFile, TheLimitItselfIsReadAndOneByteMoreIsTooLarge) {
   TempFolder t;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "temp_folder.h"
 #include "own_crypter.h"
 
@@ -9,6 +12,7 @@
 #include "crypter/pesx_crypter.h"
 #include "editfile/crypter_binding.h"
 #include "editfile/edition_layout.h"
+#include "editfile/fault_seam.h"
 #include "editfile/file_io.h"
 #include "editfile/sample_file.h"
 
@@ -65,6 +69,30 @@ TEST_F(AnyEdition, FindsTheEditionOfEverySample) {
     EXPECT_EQ(st.path, p);
     EXPECT_EQ(st.players.size(), MakeSampleRecords({.edition = e, .teams = 3}).players.size());
     EXPECT_EQ(std::vector<uint8_t>(st.data.begin(), st.data.end()), image);
+  }
+}
+
+// However many keys are tried, the file is opened and read once.
+TEST_F(AnyEdition, ReadsTheFileOnceForEveryKeyTried) {
+  struct Case {
+    std::string what;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Case> cases;
+  for (const EditionFacts& facts : kEditions) {
+    cases.push_back({"PES" + std::to_string(facts.edition), Sealed(facts.edition, SampleImage(facts.edition))});
+  }
+  cases.push_back({"zeros, which no key opens", std::vector<uint8_t>(4096, 0)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path p = Put("file", c.bytes);
+    FaultPlan plan;
+    {
+      ArmedFaults armed(plan);
+      OpenEditFileAnyEdition(st, p);
+    }
+    EXPECT_EQ(std::count(plan.calls.begin(), plan.calls.end(), FaultCall::OpenForRead), 1);
+    EXPECT_EQ(std::count(plan.calls.begin(), plan.calls.end(), FaultCall::Read), 1);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "codecs/player_tables.h"
@@ -45,20 +46,28 @@ void EditTeamLike(EditorState& st, std::size_t to, std::size_t from) {
 
 int32_t Index(std::size_t i) { return static_cast<int32_t>(i); }
 
+// A sample file of the edition with four teams and `players` players (0: as
+// many as the squads need and a few more).
+void WriteSample(const fs::path& path, int edition, int players) {
+  SampleOptions o;
+  o.edition = edition;
+  o.teams = 4;
+  o.players = players;
+  const std::vector<uint8_t> image = BuildDecryptedImage(o.edition, MakeSampleRecords(o));
+  const auto sealed = EncryptImage(test::OwnCrypter(), o.edition, image);
+  ASSERT_TRUE(sealed.ok());
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(sealed.value.data()), static_cast<std::streamsize>(sealed.value.size()));
+}
+
 class SavedRecords : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     st.crypter = &test::OwnCrypter();
-    SampleOptions o;
-    o.edition = GetParam();
-    o.teams = 4;
-    const std::vector<uint8_t> image = BuildDecryptedImage(o.edition, MakeSampleRecords(o));
-    const auto sealed = EncryptImage(test::OwnCrypter(), o.edition, image);
-    ASSERT_TRUE(sealed.ok());
     path = dir.path / "EDIT";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(sealed.value.data()), static_cast<std::streamsize>(sealed.value.size()));
-    ASSERT_FALSE(OpenEditFile(st, path, o.edition).has_value());
+    ASSERT_NO_FATAL_FAILURE(WriteSample(path, GetParam(), 0));
+    ASSERT_FALSE(OpenEditFile(st, path, GetParam()).has_value());
+    saved_players = st.players;
     // Listed records: PES16 writes no other.
     for (int32_t i = 0; i < PlayerCount(st); ++i) {
       if (st.players[static_cast<std::size_t>(i)].listed) lp.push_back(static_cast<std::size_t>(i));
@@ -75,7 +84,7 @@ class SavedRecords : public ::testing::TestWithParam<int> {
     for (int32_t p = 0; p < PlayerCount(st); ++p) {
       const std::optional<PlayerRecord> r = SavedPlayerOf(st, p);
       ASSERT_TRUE(r.has_value()) << p;
-      EXPECT_TRUE(SameStoredPlayer(st.edition, *r, st.savedPlayers[static_cast<std::size_t>(p)])) << p;
+      EXPECT_TRUE(SameStoredPlayer(st.edition, *r, saved_players[static_cast<std::size_t>(p)])) << p;
     }
     for (int32_t t = 0; t < TeamCount(st); ++t) {
       const std::optional<TeamRecord> r = SavedTeamOf(st, t);
@@ -88,6 +97,8 @@ class SavedRecords : public ::testing::TestWithParam<int> {
   fs::path path;
   EditorState st;
   std::vector<std::size_t> lp, lt;  // indices of listed players and teams
+  // The players as they were at the open or the last successful save.
+  std::vector<PlayerRecord> saved_players;
 };
 
 // Each record goes back to what the open read, the others keep their edits,
@@ -135,6 +146,7 @@ TEST_P(SavedRecords, TheDataFollowsASuccessfulSaveAndNotAFailedOne) {
   const PlayerRecord saved_player = st.players[lp[0]];
   const TeamRecord saved_team = st.teams[lt[0]];
   ASSERT_FALSE(SaveEditFile(st, path).has_value());
+  saved_players = st.players;
   const auto on_disk = DecryptImage(test::OwnCrypter(), st.edition, [&] {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -157,6 +169,91 @@ TEST_P(SavedRecords, TheDataFollowsASuccessfulSaveAndNotAFailedOne) {
   EXPECT_TRUE(TeamsEqual(st.teams[lt[0]], saved_team));
   EXPECT_TRUE(SameStoredTeam(st.edition, st.teams[lt[0]], saved_team));
   EXPECT_FALSE(RecordsUnsaved(st));
+}
+
+// The unsaved-changes answer after each step of an editing session: edits,
+// an edit undone by hand, reverts, a failed save and successful ones. Once
+// with a few players marked changed, once with every player of a file large
+// enough that the whole table is decoded for the check.
+void ExpectUnsavedFollowsEditsRevertsAndSaves(EditorState& st, const fs::path& path, const fs::path& nowhere,
+                                              const std::vector<std::size_t>& lp, const std::vector<std::size_t>& lt) {
+  const PlayerRecord opened = st.players[lp[0]];
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool unsaved;
+  };
+  const Step steps[] = {
+      {"the open", [] {}, false},
+      {"an edit", [&] { EditPlayerLike(st, lp[0], lp[1]); }, true},
+      {"the edit undone by hand, the record still marked changed",
+       [&] {
+         st.players[lp[0]] = opened;
+         st.players[lp[0]].changed = 1;
+       },
+       false},
+      {"another edit", [&] { EditPlayerLike(st, lp[0], lp[2]); }, true},
+      {"a failed save", [&] { ASSERT_TRUE(SaveEditFile(st, nowhere).has_value()); }, true},
+      {"a save", [&] { ASSERT_FALSE(SaveEditFile(st, path).has_value()); }, false},
+      {"an edit of another player", [&] { EditPlayerLike(st, lp[1], lp[0]); }, true},
+      {"its revert", [&] { ASSERT_TRUE(RevertPlayer(st, Index(lp[1]))); }, false},
+      {"the saved player reverted", [&] { ASSERT_TRUE(RevertPlayer(st, Index(lp[0]))); }, false},
+      {"the saved player given what it had at the open",
+       [&] {
+         st.players[lp[0]] = opened;
+         st.players[lp[0]].changed = 1;
+       },
+       true},
+      {"a team edited", [&] { EditTeamLike(st, lt[0], lt[1]); }, true},
+      {"a save of both", [&] { ASSERT_FALSE(SaveEditFile(st, path).has_value()); }, false},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    EXPECT_EQ(RecordsUnsaved(st), s.unsaved) << "after " << s.what;
+  }
+}
+
+TEST_P(SavedRecords, UnsavedFollowsEditsRevertsAndSaves) {
+  ExpectUnsavedFollowsEditsRevertsAndSaves(st, path, dir.path / "no such folder" / "EDIT", lp, lt);
+}
+
+TEST_P(SavedRecords, UnsavedFollowsEditsRevertsAndSavesWithEveryPlayerMarked) {
+  const int players = static_cast<int>(kDecodeAllSavedPlayersFrom) + 100;
+  const fs::path big = dir.path / "BIG";
+  ASSERT_NO_FATAL_FAILURE(WriteSample(big, GetParam(), players));
+  EditorState many;
+  many.crypter = &test::OwnCrypter();
+  ASSERT_FALSE(OpenEditFile(many, big, GetParam()).has_value());
+  ASSERT_GE(static_cast<std::size_t>(PlayerCount(many)), kDecodeAllSavedPlayersFrom);
+  for (PlayerRecord& p : many.players) p.changed = 1;
+  std::vector<std::size_t> listed;
+  for (std::size_t i = 0; i < many.players.size() && listed.size() < 3; ++i) {
+    if (many.players[i].listed) listed.push_back(i);
+  }
+  std::vector<std::size_t> listed_teams;
+  for (std::size_t i = 0; i < many.teams.size(); ++i) {
+    if (many.teams[i].listed) listed_teams.push_back(i);
+  }
+  ASSERT_EQ(listed.size(), 3u);
+  ASSERT_GE(listed_teams.size(), 2u);
+  ExpectUnsavedFollowsEditsRevertsAndSaves(many, big, dir.path / "no such folder" / "BIG", listed, listed_teams);
+}
+
+// A revert gives the `changed` flag the record had at the open or the last
+// save: a record saved while marked keeps its mark.
+TEST_P(SavedRecords, ARevertKeepsTheMarkOfTheOpenOrTheLastSave) {
+  const uint8_t at_open = st.players[lp[1]].changed;
+  EditPlayerLike(st, lp[0], lp[2]);
+  EditPlayerLike(st, lp[1], lp[2]);
+  ASSERT_TRUE(RevertPlayer(st, Index(lp[1])));
+  EXPECT_EQ(st.players[lp[1]].changed, at_open);
+  ASSERT_FALSE(SaveEditFile(st, path).has_value());
+  EditPlayerLike(st, lp[0], lp[1]);
+  ASSERT_TRUE(RevertPlayer(st, Index(lp[0])));
+  EXPECT_EQ(st.players[lp[0]].changed, 1);
+  ASSERT_TRUE(SaveEditFile(st, dir.path / "no such folder" / "EDIT").has_value());
+  ASSERT_TRUE(RevertPlayer(st, Index(lp[0])));
+  EXPECT_EQ(st.players[lp[0]].changed, 1);
 }
 
 TEST_P(SavedRecords, NothingIsRevertedOutsideTheFileOrWithoutOne) {
