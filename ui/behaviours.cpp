@@ -180,11 +180,19 @@ void DrawNumberBorder(HWND n, HDC dc, RECT r) {
 
 bool DrawnByPage(const BehaviourData& d) { return d.drawnByPage && !d.overlapped; }
 
+// What the page asks of a number it draws goes straight to the edit's own
+// procedure: a message sent to the number passes first through the subclass
+// that its up-down puts on its buddy, which looks its data up as a window
+// property, a round trip to the window system each time (three of them per
+// number drawn). That subclass handles only the arrow keys and the wheel.
+LRESULT AskNumber(const BehaviourData& d, HWND n, UINT m, WPARAM wp = 0, LPARAM lp = 0) { return Own(d, n, m, wp, lp); }
+
 // The number's text: the one put off, or the edit's.
 std::wstring TextOf(const BehaviourData& d, HWND n) {
   if (d.textPutOff) return d.text;
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(n)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(n, text.data(), static_cast<int>(text.size()))));
+  std::wstring text(static_cast<std::size_t>(AskNumber(d, n, WM_GETTEXTLENGTH)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      AskNumber(d, n, WM_GETTEXT, static_cast<WPARAM>(text.size()), reinterpret_cast<LPARAM>(text.data()))));
   return text;
 }
 
@@ -219,11 +227,11 @@ void DrawNumber(HWND page, HWND n, const BehaviourData& d, HDC dc) {
   if (!brush) brush = reinterpret_cast<HBRUSH>(DefWindowProcW(page, ask, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(n)));
   FillRect(dc, &inside, brush);
   RECT format{};
-  SendMessageW(n, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  AskNumber(d, n, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
   OffsetRect(&format, client.x, client.y);
   IntersectClipRect(dc, format.left, format.top, format.right, format.bottom);
   if (!enabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-  if (HFONT font = reinterpret_cast<HFONT>(SendMessageW(n, WM_GETFONT, 0, 0))) SelectObject(dc, font);
+  if (HFONT font = reinterpret_cast<HFONT>(AskNumber(d, n, WM_GETFONT))) SelectObject(dc, font);
   // Laid out and drawn as the edit does it, through the script processor, so
   // that each glyph lands on the same pixel.
   const std::wstring text = TextOf(d, n);
@@ -722,6 +730,14 @@ void DrawNumbersOnPage(HWND page, const std::vector<HWND>& numbers) {
     p->numbers.push_back(number);
     if (GetFocus() != number) BecomeDrawnByPage(*d, number);
   }
+}
+
+void SetControlText(HWND control, const wchar_t* text) {
+  if (BehaviourData* d = DataOf(control); d && d->standIn && DrawnByPage(*d)) {
+    PutOffText(*d, control, text);
+    return;
+  }
+  SetWindowTextW(control, text);
 }
 
 void NoteSpinOfNumber(HWND spin) {

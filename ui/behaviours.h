@@ -41,6 +41,11 @@ void RelayoutControl(HWND control, float s);
 // messages); with the focus it paints itself.
 void DrawNumbersOnPage(HWND page, const std::vector<HWND>& numbers);
 
+// Sets a control's text as WM_SETTEXT does. A number that its page draws
+// takes it without a message (it would pass through its up-down's subclass
+// on the way, which costs a round trip to the window system).
+void SetControlText(HWND control, const wchar_t* text);
+
 // Tells a number (an edit with a behaviour) that the up-down `spin` is
 // attached to it. The up-down lies over the number's right end, as their
 // design rectangles place them, below it in Z order: each time the number
