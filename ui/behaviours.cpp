@@ -887,7 +887,7 @@ void DrawNumbersOnPage(HWND page, const std::vector<HWND>& numbers) {
 }
 
 void SetControlText(HWND control, const wchar_t* text) {
-  if (BehaviourData* d = DataOf(control); d && d->standIn && DrawnByPage(*d)) {
+  if (BehaviourData* d = DataOf(control); d && d->standIn && !d->box && DrawnByPage(*d)) {
     PutOffText(*d, control, text);
     return;
   }
