@@ -387,6 +387,35 @@ TEST_F(SwitchPaint, ABoxDrawnByItsPageAnswersAndTogglesAsTheButtonWould) {
   }
 }
 
+// On every page, after a switch and after a redraw of everything, each check
+// box shown looks as it draws itself.
+TEST_F(SwitchPaint, EveryPagesBoxesLookAsTheyDrawThemselves) {
+  OpenSample();
+  const struct {
+    int tab;
+    Page page;
+  } pages[] = {{0, Page::Stats}, {1, Page::Appearance}, {2, Page::Team}};
+  int compared = 0;
+  int row = 1;
+  for (const auto& p : pages) {
+    ShowTab(p.tab);
+    HWND page = PageWindow(p.page);
+    for (bool redrawn : {false, true}) {
+      ClickRow(++row);
+      if (redrawn) RedrawWhole();
+      const std::vector<uint32_t> now = Pixels(page);
+      for (HWND box : ChildrenOf(page)) {
+        const LONG type = GetWindowLongW(box, GWL_STYLE) & BS_TYPEMASK;
+        if (ClassOf(box) != L"Button" || type != BS_AUTOCHECKBOX || !IsWindowVisible(box)) continue;
+        EXPECT_TRUE(PartOf(page, now, box) == OwnLook(box))
+            << "tab " << p.tab << " box " << GetDlgCtrlID(box) << (redrawn ? " redrawn" : " switched");
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 2 * 48);
+}
+
 // A number that had the focus and lost it is drawn by the page again, as a
 // redraw of everything draws it.
 TEST_F(SwitchPaint, ANumberLeftAfterTypingLooksAsRedrawn) {
