@@ -6,6 +6,7 @@
 #include <vsstyle.h>
 #include <windowsx.h>
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -50,9 +51,10 @@ struct BehaviourData {
   // DrawNumbersOnPage): `drawnByPage` while it does not paint itself.
   bool standIn = false;
   bool drawnByPage = false;
-  // Covered in part by a control above it other than a label, it paints
-  // itself. A label that reaches into it (too long for its room) paints
-  // before it in Z order; a label: the numbers drawn again over it after it
+  // Covered in part by a control above it other than a label or a group
+  // box, it paints itself. A label that reaches into it (too long for its
+  // room), or a group box around a box, paints before it in Z order; a label
+  // or a group box: what the page draws is drawn again over it after it
   // paints (see PaintLabel).
   bool overlapped = false;
   std::vector<HWND> numbersOver;
@@ -61,7 +63,13 @@ struct BehaviourData {
   bool textPutOff = false;
   bool flushing = false;
   std::wstring text;
-  // A page: the numbers it draws.
+  // A check box of a page that its page draws, as a number is drawn (see
+  // DrawNumbersOnPage): its look unchecked and checked as it draws itself,
+  // kept for the page to copy; null until first needed.
+  bool box = false;
+  HBITMAP looks[2] = {};
+  SIZE lookSize{};  // the client size they were drawn at
+  // A page: the numbers and boxes it draws.
   std::vector<HWND> numbers;
 };
 
@@ -180,11 +188,19 @@ void DrawNumberBorder(HWND n, HDC dc, RECT r) {
 
 bool DrawnByPage(const BehaviourData& d) { return d.drawnByPage && !d.overlapped; }
 
+// What the page asks of a number it draws goes straight to the edit's own
+// procedure: a message sent to the number passes first through the subclass
+// that its up-down puts on its buddy, which looks its data up as a window
+// property, a round trip to the window system each time (three of them per
+// number drawn). That subclass handles only the arrow keys and the wheel.
+LRESULT AskNumber(const BehaviourData& d, HWND n, UINT m, WPARAM wp = 0, LPARAM lp = 0) { return Own(d, n, m, wp, lp); }
+
 // The number's text: the one put off, or the edit's.
 std::wstring TextOf(const BehaviourData& d, HWND n) {
   if (d.textPutOff) return d.text;
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(n)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(n, text.data(), static_cast<int>(text.size()))));
+  std::wstring text(static_cast<std::size_t>(AskNumber(d, n, WM_GETTEXTLENGTH)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      AskNumber(d, n, WM_GETTEXT, static_cast<WPARAM>(text.size()), reinterpret_cast<LPARAM>(text.data()))));
   return text;
 }
 
@@ -219,11 +235,11 @@ void DrawNumber(HWND page, HWND n, const BehaviourData& d, HDC dc) {
   if (!brush) brush = reinterpret_cast<HBRUSH>(DefWindowProcW(page, ask, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(n)));
   FillRect(dc, &inside, brush);
   RECT format{};
-  SendMessageW(n, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  AskNumber(d, n, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
   OffsetRect(&format, client.x, client.y);
   IntersectClipRect(dc, format.left, format.top, format.right, format.bottom);
   if (!enabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-  if (HFONT font = reinterpret_cast<HFONT>(SendMessageW(n, WM_GETFONT, 0, 0))) SelectObject(dc, font);
+  if (HFONT font = reinterpret_cast<HFONT>(AskNumber(d, n, WM_GETFONT))) SelectObject(dc, font);
   // Laid out and drawn as the edit does it, through the script processor, so
   // that each glyph lands on the same pixel.
   const std::wstring text = TextOf(d, n);
@@ -238,22 +254,119 @@ void DrawNumber(HWND page, HWND n, const BehaviourData& d, HDC dc) {
   RestoreDC(dc, saved);
 }
 
-// The page's paint: its background, then each number it draws that the paint
-// reaches, under its up-down.
+// --- Check boxes drawn by their page ------------------------------------------
+//
+// A box paints itself the same way every time it is in the same state, and
+// painting (laying its text out twice, drawing the box) costs far more than
+// copying the result. So the page draws a box that does not have the focus
+// from the look the box itself drew last time it was in that state, into a
+// bitmap: the pixels are the box's own. A look is drawn again after anything
+// that changes more than the check (text, font, enabling, style, size,
+// colours) or at another size.
+
+// Whether the box's state is one whose look is kept: unchecked or checked,
+// not pushed, focused, hot or indeterminate.
+std::optional<int> KeptLookOf(LRESULT state) {
+  if (state == BST_UNCHECKED) return 0;
+  if (state == BST_CHECKED) return 1;
+  return std::nullopt;
+}
+
+void ForgetLooks(BehaviourData& d) {
+  for (HBITMAP& look : d.looks) {
+    if (look) DeleteObject(look);
+    look = nullptr;
+  }
+}
+
+// The box drawing itself, in its client coordinates, into a new bitmap made
+// for `like`.
+HBITMAP DrawBoxLook(const BehaviourData& d, HWND box, HDC like, SIZE size) {
+  HDC memory = CreateCompatibleDC(like);
+  HBITMAP look = CreateCompatibleBitmap(like, size.cx, size.cy);
+  const HGDIOBJ old = SelectObject(memory, look);
+  Own(d, box, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT | PRF_ERASEBKGND);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  return look;
+}
+
+// One box into the page's DC at its place. A state whose look is not kept
+// (pushed, indeterminate) is drawn afresh.
+void DrawBox(HWND box, BehaviourData& d, HDC dc) {
+  const RECT r = ClientInParent(box);
+  const SIZE size{r.right - r.left, r.bottom - r.top};
+  if (size.cx <= 0 || size.cy <= 0) return;
+  const std::optional<int> kept = KeptLookOf(Own(d, box, BM_GETSTATE, 0, 0));
+  HBITMAP fresh = nullptr;
+  if (size.cx != d.lookSize.cx || size.cy != d.lookSize.cy) {
+    ForgetLooks(d);
+    d.lookSize = size;
+  }
+  HBITMAP look = kept ? d.looks[*kept] : nullptr;
+  if (!look) look = fresh = DrawBoxLook(d, box, dc, size);
+  if (kept) {
+    d.looks[*kept] = look;
+    fresh = nullptr;
+  }
+  HDC memory = CreateCompatibleDC(dc);
+  const HGDIOBJ old = SelectObject(memory, look);
+  BitBlt(dc, r.left, r.top, size.cx, size.cy, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  if (fresh) DeleteObject(fresh);
+}
+
+// Messages after which a box drawn by the page looks different other than by
+// its check: its kept looks are drawn again.
+bool ChangesBoxLook(UINT m) {
+  switch (m) {
+    case WM_SETTEXT:
+    case WM_ENABLE:
+    case WM_SETFONT:
+    case BM_SETSTYLE:
+    case BM_SETIMAGE:
+    case WM_STYLECHANGED:
+    case WM_THEMECHANGED:
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+    case WM_UPDATEUISTATE: return true;
+    default: return false;
+  }
+}
+
+// Messages after which a box drawn by the page may look different.
+bool ChangesBoxState(UINT m) { return m == BM_SETCHECK || m == BM_SETSTATE || m == BM_CLICK || ChangesBoxLook(m); }
+
+// A number or a box that the page draws, into the page's DC.
+void DrawOnPage(HWND page, HWND c, BehaviourData& d, HDC dc) {
+  if (d.box) {
+    DrawBox(c, d, dc);
+  } else {
+    DrawNumber(page, c, d, dc);
+  }
+}
+
+// The page's paint: its background, then each number and box it draws that
+// the paint reaches, a number under its up-down. A box it drew has nothing
+// left to paint itself.
 void PaintPage(BehaviourData& page, HWND w) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(w, &ps);
   for (HWND n : page.numbers) {
-    const BehaviourData* d = DataOf(n);
+    BehaviourData* d = DataOf(n);
     if (!d || !DrawnByPage(*d) || !Shown(n)) continue;
     const RECT r = WindowRectInParent(n);
-    if (RectVisible(dc, &r)) DrawNumber(w, n, *d, dc);
+    if (!RectVisible(dc, &r)) continue;
+    DrawOnPage(w, n, *d, dc);
+    if (d->box) ValidateRect(n, nullptr);
   }
   EndPaint(w, &ps);
 }
 
-// A label that numbers drawn by the page reach into: it paints itself, then
-// they are drawn again over it, as the numbers' own windows would be.
+// A label that numbers drawn by the page reach into, or a group box around
+// boxes drawn by the page: it paints itself, then they are drawn again over
+// it, as their own windows, below it in Z order, would paint after it.
 LRESULT PaintLabel(BehaviourData& label, HWND w, WPARAM wp, LPARAM lp) {
   const LRESULT result = Own(label, w, WM_PAINT, wp, lp);
   HWND page = GetParent(w);
@@ -261,8 +374,8 @@ LRESULT PaintLabel(BehaviourData& label, HWND w, WPARAM wp, LPARAM lp) {
   HDC dc = GetDC(w);
   SetViewportOrgEx(dc, -l.left, -l.top, nullptr);  // the page's coordinates
   for (HWND n : label.numbersOver) {
-    const BehaviourData* d = DataOf(n);
-    if (d && DrawnByPage(*d) && Shown(n)) DrawNumber(page, n, *d, dc);
+    BehaviourData* d = DataOf(n);
+    if (d && DrawnByPage(*d) && Shown(n)) DrawOnPage(page, n, *d, dc);
   }
   ReleaseDC(w, dc);
   return result;
@@ -441,6 +554,7 @@ LRESULT OnFinalMessage(BehaviourData* d, HWND w, WPARAM wp, LPARAM lp) {
     SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(d->own));
   }
   ControlsWithBehaviour().erase(w);
+  ForgetLooks(*d);
   const LRESULT result = CallWindowProcW(d->own, w, WM_NCDESTROY, wp, lp);
   delete d;
   return result;
@@ -525,7 +639,7 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   BehaviourData& d = *data;
   if (d.standIn) {
     if (d.textPutOff && !KeepsTextPutOff(m)) FlushText(d, w);
-    if (m == WM_SETTEXT && DrawnByPage(d)) return PutOffText(d, w, reinterpret_cast<const wchar_t*>(lp));
+    if (m == WM_SETTEXT && DrawnByPage(d) && !d.box) return PutOffText(d, w, reinterpret_cast<const wchar_t*>(lp));
     if (d.textPutOff && (m == WM_GETTEXT || m == WM_GETTEXTLENGTH)) return AnswerText(d, m, wp, lp);
     switch (m) {
       case WM_SETFOCUS: BecomeOwnWindow(d, w); break;
@@ -545,9 +659,17 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         if (DrawnByPage(d) && moves && m == WM_WINDOWPOSCHANGED) InvalidateNumberArea(d, w);
         return result;
       }
-      // The page draws it: it paints nothing itself.
+      // The page draws it: it paints nothing itself. What a box has to
+      // paint (it invalidated itself) the page draws.
       case WM_PAINT:
         if (!DrawnByPage(d)) break;
+        if (d.box) {
+          RECT update{};
+          if (GetUpdateRect(w, &update, FALSE)) {
+            MapWindowPoints(w, GetParent(w), reinterpret_cast<POINT*>(&update), 2);
+            RedrawWindow(GetParent(w), &update, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN);
+          }
+        }
         ValidateRect(w, nullptr);
         return 0;
       case WM_NCPAINT:
@@ -556,7 +678,35 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
       case WM_ERASEBKGND:
         if (!DrawnByPage(d)) break;
         return 1;
+      // A box under the pointer paints itself while the visual style
+      // shows it hot.
+      case WM_MOUSEMOVE:
+        if (d.box && DrawnByPage(d) && GetWindowTheme(w)) {
+          BecomeOwnWindow(d, w);
+          TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, w, 0};
+          TrackMouseEvent(&leave);
+        }
+        break;
+      case WM_MOUSELEAVE:
+        if (d.box && !d.drawnByPage && GetFocus() != w) {
+          const LRESULT result = Own(d, w, m, wp, lp);
+          BecomeDrawnByPage(d, w);
+          return result;
+        }
+        break;
       default:
+        if (d.box) {
+          if (ChangesBoxLook(m)) ForgetLooks(d);
+          if (!DrawnByPage(d) || !ChangesBoxState(m)) break;
+          // What the box invalidated in itself the page draws (unless it
+          // took the focus meanwhile: then it paints itself).
+          const LRESULT result = Own(d, w, m, wp, lp);
+          if (DrawnByPage(d)) {
+            ValidateRect(w, nullptr);
+            InvalidateNumberArea(d, w);
+          }
+          return result;
+        }
         if (DrawnByPage(d) && ChangesLook(m)) {
           const LRESULT result = Own(d, w, m, wp, lp);
           InvalidateNumberArea(d, w);
@@ -690,7 +840,8 @@ void DrawNumbersOnPage(HWND page, const std::vector<HWND>& numbers) {
     HWND w;
     RECT r;
     bool frameOnly;  // a group box only frames what lies in it
-    BehaviourData* label;  // a label with a behaviour
+    BehaviourData* label;  // a label or a group box, with a behaviour
+    bool box;              // a check box
   };
   std::vector<Child> children;
   std::unordered_map<HWND, std::size_t> index;
@@ -698,21 +849,32 @@ void DrawNumbersOnPage(HWND page, const std::vector<HWND>& numbers) {
     wchar_t cls[16] = {};
     GetClassNameW(c, cls, 16);
     const LONG style = GetWindowLongW(c, GWL_STYLE);
-    const bool groupBox = lstrcmpiW(cls, L"Button") == 0 && (style & BS_TYPEMASK) == BS_GROUPBOX;
+    const bool button = lstrcmpiW(cls, L"Button") == 0;
+    const LONG type = style & BS_TYPEMASK;
     index.emplace(c, children.size());
-    children.push_back({c, WindowRectInParent(c), groupBox, lstrcmpiW(cls, L"Static") == 0 ? DataOf(c) : nullptr});
+    const bool groupBox = button && type == BS_GROUPBOX;
+    children.push_back({c, WindowRectInParent(c), groupBox,
+                        lstrcmpiW(cls, L"Static") == 0 || groupBox ? DataOf(c) : nullptr,
+                        button && (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX)});
   }
   for (HWND number : numbers) {
     BehaviourData* d = DataOf(number);
     const auto at = index.find(number);
     if (!d || d->standIn || at == index.end()) continue;
     d->standIn = true;
+    d->box = children[at->second].box;
     // The controls created before it lie above it.
     const RECT& r = children[at->second].r;
     for (std::size_t j = 0; j < at->second; ++j) {
       const Child& above = children[j];
       RECT both{};
-      if (above.frameOnly || !IntersectRect(&both, &r, &above.r)) continue;
+      if (!IntersectRect(&both, &r, &above.r)) continue;
+      // A group box paints a little beyond its frame's lines, over a box
+      // that comes near them: the boxes in it are drawn again after it.
+      if (above.frameOnly) {
+        if (d->box && above.label) above.label->numbersOver.push_back(number);
+        continue;
+      }
       if (above.label) {
         above.label->numbersOver.push_back(number);
       } else {
@@ -722,6 +884,14 @@ void DrawNumbersOnPage(HWND page, const std::vector<HWND>& numbers) {
     p->numbers.push_back(number);
     if (GetFocus() != number) BecomeDrawnByPage(*d, number);
   }
+}
+
+void SetControlText(HWND control, const wchar_t* text) {
+  if (BehaviourData* d = DataOf(control); d && d->standIn && !d->box && DrawnByPage(*d)) {
+    PutOffText(*d, control, text);
+    return;
+  }
+  SetWindowTextW(control, text);
 }
 
 void NoteSpinOfNumber(HWND spin) {

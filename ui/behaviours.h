@@ -34,12 +34,19 @@ RECT WindowRectInParent(HWND control);
 void RelayoutControl(HWND control, float s);
 
 // Lets a page (a window with a behaviour) draw its numbers (edits with a
-// behaviour among its children), once they all exist, while they do not have
-// the focus: the page paints all its numbers at once, which is far cheaper
-// than each edit painting itself. The edit stays
-// a real, visible window in its place (id, text, Tab order, clicks,
-// messages); with the focus it paints itself.
+// behaviour among its children) and check boxes, once they all exist, while
+// they do not have the focus: the page paints all of them at once, which is
+// far cheaper than each control painting itself. A control stays a real,
+// visible window in its place (id, text or check, Tab order, clicks,
+// keyboard, messages); with the focus it paints itself, and so does a box
+// under the pointer while the visual style shows it hot. A box is drawn from
+// the look it drew itself in that state.
 void DrawNumbersOnPage(HWND page, const std::vector<HWND>& numbers);
+
+// Sets a control's text as WM_SETTEXT does. A number that its page draws
+// takes it without a message (it would pass through its up-down's subclass
+// on the way, which costs a round trip to the window system).
+void SetControlText(HWND control, const wchar_t* text);
 
 // Tells a number (an edit with a behaviour) that the up-down `spin` is
 // attached to it. The up-down lies over the number's right end, as their

@@ -148,12 +148,14 @@ HWND CreateControl(App& app, HWND parent, const CatalogueEntry& c, HWND previous
 void CreateControls(App& app, HWND parent, Page page) {
   const std::vector<CatalogueEntry>& controls = Catalogue(page);
   HWND previous = nullptr;
-  // The page draws its numbers (not the main window's), once they all exist.
+  // The page draws its numbers and check boxes (not the main window's), once
+  // they all exist.
   std::vector<HWND> numbers;
   for (const CatalogueEntry& c : controls) {
     previous = CreateControl(app, parent, c, previous);
-    const bool number = c.kind == ControlKind::NumberEdit || c.kind == ControlKind::PlainNumberEdit;
-    if (number && previous && parent != app.window.mainWindow) numbers.push_back(previous);
+    const bool drawn = c.kind == ControlKind::NumberEdit || c.kind == ControlKind::PlainNumberEdit ||
+                       c.kind == ControlKind::CheckBox;
+    if (drawn && previous && parent != app.window.mainWindow) numbers.push_back(previous);
   }
   DrawNumbersOnPage(parent, numbers);
   // Some combos get their entries only once the whole page exists. Ids repeat

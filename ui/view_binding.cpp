@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ui/behaviours.h"
 #include "ui/control_catalogue.h"
 #include "ui/controls.h"
 #include "ui/ids.h"
@@ -166,7 +167,7 @@ bool Put(HWND w, const ControlValue& now, const ControlValue& v) {
   switch (v.kind) {
     case ValueKind::Text:
       if (now.kind == ValueKind::Text && now.text == v.text) return false;
-      SetWindowTextW(w, Wide(v.text).c_str());
+      SetControlText(w, Wide(v.text).c_str());
       return true;
     case ValueKind::Selection:
       if (now.kind == ValueKind::Selection && now.hasSelection == v.hasSelection &&

@@ -14,6 +14,9 @@
 #include "harness.h"
 #include "ui/commands.h"
 #include "ui/ids.h"
+#include "ui/layout.h"
+#include "ui/shell.h"
+#include "ui/unsaved_work.h"
 #include "views/control_value.h"
 #include "views/player_view.h"
 
@@ -69,6 +72,45 @@ std::string FirstDifference(HWND w, const std::vector<uint32_t>& a, const std::v
     }
   }
   return "none";
+}
+
+// The pixels of a control's client area as the control itself draws them,
+// into a bitmap of its own.
+std::vector<uint32_t> OwnLook(HWND w) {
+  RECT r{};
+  GetClientRect(w, &r);
+  HDC dc = GetDC(w);
+  HDC memory = CreateCompatibleDC(dc);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = r.right;
+  info.bmiHeader.biHeight = -r.bottom;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP picture = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, picture);
+  SendMessageW(w, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+  GdiFlush();
+  std::vector<uint32_t> out(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + r.right * r.bottom);
+  SelectObject(memory, old);
+  DeleteObject(picture);
+  DeleteDC(memory);
+  ReleaseDC(w, dc);
+  return out;
+}
+
+// The part of a picture of `parent` (Pixels) that its child `w` covers.
+std::vector<uint32_t> PartOf(HWND parent, const std::vector<uint32_t>& picture, HWND w) {
+  RECT p{};
+  GetClientRect(parent, &p);
+  const RECT r = RectInParent(w);
+  std::vector<uint32_t> out;
+  for (long y = r.top; y < r.bottom; ++y) {
+    for (long x = r.left; x < r.right; ++x) out.push_back(picture[static_cast<std::size_t>(y * p.right + x)]);
+  }
+  return out;
 }
 
 class SwitchPaint : public EditorWithFilesTest {
@@ -220,6 +262,151 @@ TEST_F(SwitchPaint, ATextPutOffStillTellsThePage) {
   SetFocus(colour);
   EXPECT_EQ(TheScript().colourEdits.size(), 1u);
   EXPECT_EQ(TextOf(colour), L"12");
+}
+
+// The check boxes of the pages are drawn by their page while they do not have
+// the focus. By its id each box still tells the shown player's value after a
+// switch; a click or Space toggles it and the file has an unsaved change that
+// the next switch keeps; and at every size what the page shows, the box
+// focused or left again, is what a redraw of everything shows.
+TEST_F(SwitchPaint, ABoxDrawnByItsPageAnswersAndTogglesAsTheButtonWould) {
+  OpenSample();
+  ShowTab(0);
+  HWND page = app.window.statsPage;
+  std::vector<int> boxes;
+  for (int k = 0; k < 7; ++k) boxes.push_back(kIdFirstComStyleCheck + k);
+  for (int id = kIdFirstSkillCheck; id <= kIdLastSkill; ++id) boxes.push_back(id);
+  // Each box, as the page shows it now, looks as it draws itself; and the
+  // page as a redraw of everything shows it.
+  const auto looksAsRedrawn = [&] {
+    Settle();
+    const std::vector<uint32_t> now = Pixels(page);
+    for (int id : boxes) {
+      HWND box = GetDlgItem(page, id);
+      if (GetFocus() != box) EXPECT_TRUE(PartOf(page, now, box) == OwnLook(box)) << "box " << id;
+    }
+    RedrawWhole();
+    const std::vector<uint32_t> whole = Pixels(page);
+    for (int id : boxes) {
+      HWND box = GetDlgItem(page, id);
+      if (GetFocus() != box) EXPECT_TRUE(PartOf(page, whole, box) == OwnLook(box)) << "box " << id << " redrawn";
+    }
+    return FirstDifference(page, now, whole);
+  };
+  RECT now{};
+  GetClientRect(main, &now);
+  // The design height and smaller ones; at nine tenths the skills' last box
+  // reaches where its group box paints near its frame.
+  const int heights[] = {kDesignClientHeight, kDesignClientHeight * 9 / 10, kDesignClientHeight * 3 / 4};
+  int row = 1;
+  for (int height : heights) {
+    SCOPED_TRACE(testing::Message() << "client height " << height);
+    ResizeClient(now.right, height);
+    RedrawWhole();
+    for (int k = 0; k < 3; ++k) {
+      ClickRow(++row);
+      SCOPED_TRACE(testing::Message() << "row " << row);
+      const PlayerRecord& shown = app.state.players[app.state.rowToPlayer[row]];
+      int checked = 0;
+      for (int id : boxes) {
+        const PlayerControl* c = FindPlayerViewControl(ViewPage::Stats, id);
+        ASSERT_NE(c, nullptr) << id;
+        const bool on = SendMessageW(GetDlgItem(page, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        EXPECT_EQ(on, GetField(shown, c->field) != 0) << id;
+        checked += on;
+      }
+      EXPECT_GT(checked, 0);
+      EXPECT_EQ(looksAsRedrawn(), "none");
+    }
+  }
+
+  // A box given another size, its font unchanged: its text is centred anew.
+  {
+    HWND box = GetDlgItem(page, kIdLastSkill);
+    const RECT was = RectInParent(box);
+    const int w = was.right - was.left, h = was.bottom - was.top;
+    const UINT only = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+    SetWindowPos(box, nullptr, 0, 0, w, h + 8, only);
+    EXPECT_EQ(looksAsRedrawn(), "none") << "taller";
+    SetWindowPos(box, nullptr, 0, 0, w, h, only);
+    EXPECT_EQ(looksAsRedrawn(), "none") << "as it was";
+  }
+
+  struct Case {
+    const char* how;
+    bool byKey;
+  };
+  const Case cases[] = {{"click", false}, {"Space", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    ClickRow(++row);
+    const int32_t player = app.state.rowToPlayer[row];
+    ASSERT_FALSE(app.state.players[player].changed);
+    if (&c == &cases[0]) {
+      ASSERT_FALSE(HasUnsavedChanges(app));  // nothing changed yet
+    }
+    HWND box = GetDlgItem(page, kIdFirstSkillCheck + 3);
+    const LRESULT before = SendMessageW(box, BM_GETCHECK, 0, 0);
+    if (c.byKey) {
+      SetFocus(box);
+      PressKey(box, VK_SPACE);
+      MSG up{};
+      up.hwnd = box;
+      up.message = WM_KEYUP;
+      up.wParam = VK_SPACE;
+      up.lParam = static_cast<LPARAM>(0xC0000001);
+      RouteMessage(main, up);
+    } else {
+      SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+      SendMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    }
+    Pump(main);
+    const LRESULT after = SendMessageW(box, BM_GETCHECK, 0, 0);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(GetFocus(), box);
+    EXPECT_TRUE(HasUnsavedChanges(app));
+    EXPECT_EQ(looksAsRedrawn(), "none") << "focused";
+    SetFocus(List());
+    EXPECT_EQ(looksAsRedrawn(), "none") << "left";
+    ClickRow(row + 1);
+    const PlayerControl* field = FindPlayerViewControl(ViewPage::Stats, kIdFirstSkillCheck + 3);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(GetField(app.state.players[player], field->field) != 0, after == BST_CHECKED);
+    EXPECT_TRUE(app.state.players[player].changed);
+    ClickRow(row);
+    EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), after);
+    EXPECT_EQ(looksAsRedrawn(), "none") << "back";
+    ++row;
+  }
+}
+
+// On every page, after a switch and after a redraw of everything, each check
+// box shown looks as it draws itself.
+TEST_F(SwitchPaint, EveryPagesBoxesLookAsTheyDrawThemselves) {
+  OpenSample();
+  const struct {
+    int tab;
+    Page page;
+  } pages[] = {{0, Page::Stats}, {1, Page::Appearance}, {2, Page::Team}};
+  int compared = 0;
+  int row = 1;
+  for (const auto& p : pages) {
+    ShowTab(p.tab);
+    HWND page = PageWindow(p.page);
+    for (bool redrawn : {false, true}) {
+      ClickRow(++row);
+      if (redrawn) RedrawWhole();
+      const std::vector<uint32_t> now = Pixels(page);
+      for (HWND box : ChildrenOf(page)) {
+        const LONG type = GetWindowLongW(box, GWL_STYLE) & BS_TYPEMASK;
+        if (ClassOf(box) != L"Button" || type != BS_AUTOCHECKBOX || !IsWindowVisible(box)) continue;
+        EXPECT_TRUE(PartOf(page, now, box) == OwnLook(box))
+            << "tab " << p.tab << " box " << GetDlgCtrlID(box) << (redrawn ? " redrawn" : " switched");
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 2 * 48);
 }
 
 // A number that had the focus and lost it is drawn by the page again, as a

@@ -146,32 +146,53 @@ void TimeFullFile(App& app, HWND main, const std::wstring& folder, FILE* report)
     SendMessageW(app.window.tabControl, TCM_SETCURFOCUS, tab, 0);
     UpdateWindow(main);
     std::vector<double> switches;
+    std::vector<double> clickParts[3], keyParts[3];
     for (int k = 0; k < 50; ++k) {
       const int row = 1 + k % 20;
       RECT r{};
       r.left = LVIR_BOUNDS;
       SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
       const LPARAM at = MAKELPARAM(r.left + 5, (r.top + r.bottom) / 2);
+      LARGE_INTEGER down, up;
       QueryPerformanceCounter(&t0);
       SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+      QueryPerformanceCounter(&down);
       SendMessageW(list, WM_LBUTTONUP, 0, at);
+      QueryPerformanceCounter(&up);
       UpdateWindow(main);
       QueryPerformanceCounter(&t1);
       switches.push_back(Milliseconds(t0, t1));
+      clickParts[0].push_back(Milliseconds(t0, down));
+      clickParts[1].push_back(Milliseconds(down, up));
+      clickParts[2].push_back(Milliseconds(up, t1));
     }
     fprintf(report, "%s page: switching players by a click on a row (50 clicks): median %.2f ms, slowest %.2f ms\n",
             pages[tab], Median(switches), *std::max_element(switches.begin(), switches.end()));
     std::vector<double> keys;
     for (int k = 0; k < 30; ++k) {
+      LARGE_INTEGER down, up;
       QueryPerformanceCounter(&t0);
       SendMessageW(list, WM_KEYDOWN, VK_DOWN, 0);
+      QueryPerformanceCounter(&down);
       SendMessageW(list, WM_KEYUP, VK_DOWN, 0xC0000001);
+      QueryPerformanceCounter(&up);
       UpdateWindow(main);
       QueryPerformanceCounter(&t1);
       keys.push_back(Milliseconds(t0, t1));
+      keyParts[0].push_back(Milliseconds(t0, down));
+      keyParts[1].push_back(Milliseconds(down, up));
+      keyParts[2].push_back(Milliseconds(up, t1));
     }
     fprintf(report, "%s page: switching players by the Down key (30 presses): median %.2f ms, slowest %.2f ms\n",
             pages[tab], Median(keys), *std::max_element(keys.begin(), keys.end()));
+    // Where the time of a switch goes: the list's handling of the button or
+    // key (the switch's reading, step and mirroring happen in it), then the
+    // painting. The Down key walks past the shown rows, so each press also
+    // scrolls the list by a row.
+    fprintf(report, "%s page: medians of the parts of a switch: click: button down %.2f ms, up %.2f ms, painting %.2f ms; "
+                    "Down key: key down %.2f ms, up %.2f ms, painting %.2f ms\n",
+            pages[tab], Median(clickParts[0]), Median(clickParts[1]), Median(clickParts[2]), Median(keyParts[0]),
+            Median(keyParts[1]), Median(keyParts[2]));
 
     double read = 0, step = 0, mirror = 0, paint = 0;
     for (int k = 0; k < 50; ++k, ++nextRow) {
