@@ -545,10 +545,12 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         if (DrawnByPage(d) && moves && m == WM_WINDOWPOSCHANGED) InvalidateNumberArea(d, w);
         return result;
       }
-      // The page draws it: it paints nothing itself.
+      // The page draws it: it paints nothing itself. Its border is settled
+      // too (ValidateRect would leave it due, and the window system would
+      // send the paint again at the next message).
       case WM_PAINT:
         if (!DrawnByPage(d)) break;
-        ValidateRect(w, nullptr);
+        RedrawWindow(w, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME | RDW_NOERASE);
         return 0;
       case WM_NCPAINT:
         if (!DrawnByPage(d)) break;
