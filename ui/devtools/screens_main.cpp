@@ -534,6 +534,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
       HWND main = started.window;
       if (FILE* f = _wfopen((folder + L"\\startup.txt").c_str(), L"w")) {
         fprintf(f, "first start to a painted window: %.1f ms\n", times[0]);
+        fprintf(f, "process creation to wWinMain: %.1f ms, to the first painted window: %.1f ms\n", beforeMain,
+                beforeMain + times[0]);
         fprintf(f, "ten more starts: median %.1f ms, slowest %.1f ms\n", sorted[sorted.size() / 2], sorted.back());
         g_report = f;
         TimeFullFile(*app, main, folder, f);
