@@ -5,6 +5,7 @@
 //   - with --phases after the folder, instead splits the first start into
 //     its phases (the time before wWinMain, each window created, each paint,
 //     the libraries loaded on the way), written to phases.txt, and ends;
+//     with --starts, only times the starts (startup.txt) and ends;
 //   - opens a full-size PES21 sample file in the window and times the open up
 //     to the first player shown, switching players and saving the file, also
 //     written to startup.txt;
@@ -513,6 +514,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   if (__argc > 2 && std::wstring(__wargv[2]) == L"--phases") {
     return WritePhases(instance, folder, beforeMain, modulesAtMain);
   }
+  const bool startsOnly = __argc > 2 && std::wstring(__wargv[2]) == L"--starts";
 
   // Start-up times: from nothing to a shown, painted window.
   std::vector<double> times;
@@ -537,10 +539,18 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         fprintf(f, "process creation to wWinMain: %.1f ms, to the first painted window: %.1f ms\n", beforeMain,
                 beforeMain + times[0]);
         fprintf(f, "ten more starts: median %.1f ms, slowest %.1f ms\n", sorted[sorted.size() / 2], sorted.back());
-        g_report = f;
-        TimeFullFile(*app, main, folder, f);
-        g_report = nullptr;
+        if (!startsOnly) {
+          g_report = f;
+          TimeFullFile(*app, main, folder, f);
+          g_report = nullptr;
+        }
         fclose(f);
+      }
+      if (startsOnly) {
+        SendMessageW(main, WM_CLOSE, 0, 0);
+        Pump(main);
+        delete app;
+        return 0;
       }
       const Shot shots[] = {{L"design", 1264, 700, false},
                             {L"small", 800, 460, false},
