@@ -660,7 +660,9 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         return result;
       }
       // The page draws it: it paints nothing itself. What a box has to
-      // paint (it invalidated itself) the page draws.
+      // paint (it invalidated itself) the page draws. Its border is settled
+      // too (ValidateRect would leave it due, and the window system would
+      // send the paint again at the next message).
       case WM_PAINT:
         if (!DrawnByPage(d)) break;
         if (d.box) {
@@ -670,7 +672,7 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
             RedrawWindow(GetParent(w), &update, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN);
           }
         }
-        ValidateRect(w, nullptr);
+        RedrawWindow(w, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME | RDW_NOERASE);
         return 0;
       case WM_NCPAINT:
         if (!DrawnByPage(d)) break;

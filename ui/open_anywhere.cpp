@@ -7,6 +7,7 @@
 #include "resources/resource.h"
 #include "ui/commands.h"
 #include "ui/shell.h"
+#include "ui/system_functions.h"
 #include "ui/unsaved_work.h"
 #include "ui/window_state.h"
 
@@ -45,7 +46,7 @@ void KeepRecentFiles(const App& app) {
 std::optional<fs::path> FileOfCommandLine(const wchar_t* commandLine) {
   if (commandLine == nullptr || *commandLine == L'\0') return std::nullopt;
   int count = 0;
-  LPWSTR* args = CommandLineToArgvW(commandLine, &count);
+  LPWSTR* args = LazyCommandLineToArgvW(commandLine, &count);
   if (args == nullptr) return std::nullopt;
   std::optional<fs::path> file;
   if (count >= 2 && args[1][0] != L'\0') file = Absolute(fs::path(args[1]));
@@ -59,12 +60,12 @@ void OpenFromCommandLine(App& app, const wchar_t* commandLine) {
 
 void OpenDroppedFile(App& app, HDROP drop) {
   std::wstring first;
-  if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) > 0) {
-    const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+  if (LazyDragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) > 0) {
+    const UINT length = LazyDragQueryFileW(drop, 0, nullptr, 0);
     first.resize(length + 1);
-    first.resize(DragQueryFileW(drop, 0, first.data(), length + 1));
+    first.resize(LazyDragQueryFileW(drop, 0, first.data(), length + 1));
   }
-  DragFinish(drop);
+  LazyDragFinish(drop);
   if (!first.empty()) OpenFileAnyEdition(app, Absolute(fs::path(first)));
 }
 

@@ -3,21 +3,22 @@
 #include <mmsystem.h>
 
 #include "ui/crypter_startup.h"
+#include "ui/system_functions.h"
 
 namespace zem {
 namespace {
 
-bool OpenFileDialog(OPENFILENAMEW& request) { return GetOpenFileNameW(&request) != FALSE; }
-bool SaveFileDialog(OPENFILENAMEW& request) { return GetSaveFileNameW(&request) != FALSE; }
+bool OpenFileDialog(OPENFILENAMEW& request) { return LazyGetOpenFileNameW(&request) != FALSE; }
+bool SaveFileDialog(OPENFILENAMEW& request) { return LazyGetSaveFileNameW(&request) != FALSE; }
 int ShowMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
   return MessageBoxW(owner, text, caption, type);
 }
 INT_PTR RunModalDialog(HWND owner, int templateId, DLGPROC procedure, LPARAM param) {
   return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), owner, procedure, param);
 }
-bool ChooseColour(CHOOSECOLORW& request) { return ChooseColorW(&request) != FALSE; }
+bool ChooseColour(CHOOSECOLORW& request) { return LazyChooseColorW(&request) != FALSE; }
 bool PlaySoundFile(const wchar_t* path) {
-  return PlaySoundW(path, nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT) != FALSE;
+  return LazyPlaySoundW(path, nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT) != FALSE;
 }
 
 }  // namespace

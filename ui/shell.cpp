@@ -115,8 +115,9 @@ void OnCreate(App& app, HWND window) {
   OnSize(app, SIZE_RESTORED, client.right, client.bottom);
   RefreshMenuState(app);
   SetFocus(GetDlgItem(window, kIdTeamCombo));
-  // A file dropped on the window opens; the File menu lists the recent files.
-  DragAcceptFiles(window, TRUE);
+  // The File menu lists the recent files. (A file dropped on the window
+  // opens: the window is created with WS_EX_ACCEPTFILES, what DragAcceptFiles
+  // would set.)
   ShowRecentFilesInMenu(app);
 }
 
@@ -269,7 +270,7 @@ bool RegisterMainWindowClass(HINSTANCE instance) {
 
 HWND CreateMainWindow(App& app, HINSTANCE instance) {
   app.window.instance = instance;
-  return CreateWindowExW(0, kMainWindowClass, kMainWindowTitle, WS_OVERLAPPEDWINDOW, kMainWindowX, kMainWindowY,
+  return CreateWindowExW(WS_EX_ACCEPTFILES, kMainWindowClass, kMainWindowTitle, WS_OVERLAPPEDWINDOW, kMainWindowX, kMainWindowY,
                          kMainWindowWidth, kMainWindowHeight, nullptr, nullptr, instance, &app);
 }
 

@@ -91,6 +91,9 @@ TEST_F(RuleCheckWindow, CurrentTeamShowsItsReportInTheResultWindowAndOkHidesIt) 
   EXPECT_EQ(ResultText().rfind(L"Team: ", 0), 0u);
   EXPECT_EQ(ResultCaption(), CaptionOf(team));
   EXPECT_EQ(ResultCaption(), L"PRESS ALL THE BUTTONS");  // the sample's random players break rules
+  // It is the active window, the keys in its report.
+  EXPECT_EQ(GetActiveWindow(), app.window.resultDialog);
+  EXPECT_EQ(GetFocus(), GetDlgItem(app.window.resultDialog, IDC_RESULT_TEXT));
   RECT before{};
   GetWindowRect(app.window.resultDialog, &before);
 

@@ -248,6 +248,35 @@ TEST_F(SwitchPaint, ANumberDrawnByItsPageAnswersAsTheEditWould) {
   EXPECT_EQ(TextOf(second), L"42");
 }
 
+// Once painted, a number the page draws has nothing left to paint: the paint
+// it is sent settles its border too, so the window system does not send it
+// again with the next messages (each such paint is a round trip, thirty of
+// them after every paint of a page).
+TEST_F(SwitchPaint, ANumberDrawnByItsPageIsPaintedOnce) {
+  HWND stats = app.window.statsPage;
+  std::vector<HWND> numbers;
+  for (HWND child : ChildrenOf(stats)) {
+    if (ClassOf(child) == L"Edit" && (GetWindowLongW(child, GWL_STYLE) & ES_NUMBER) && GetFocus() != child) {
+      numbers.push_back(child);
+    }
+  }
+  ASSERT_GT(numbers.size(), 10u);
+  const struct {
+    const char* name;
+    UINT redraw;
+  } cases[] = {{"the page", RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN},
+               {"the page and frames", RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RedrawWindow(stats, nullptr, nullptr, c.redraw);
+    for (HWND n : numbers) {
+      MSG m{};
+      EXPECT_FALSE(PeekMessageW(&m, n, WM_PAINT, WM_PAINT, PM_NOREMOVE)) << "number " << GetDlgCtrlID(n);
+    }
+    Pump(main);
+  }
+}
+
 // A text set while the page draws a number is announced to the page as the
 // edit announces it: a team colour's edit updates its swatch.
 TEST_F(SwitchPaint, ATextPutOffStillTellsThePage) {

@@ -2,6 +2,10 @@
 // does, and
 //   - times start-up up to a shown, painted window (the first start and ten
 //     more, each from nothing to painted), written to startup.txt;
+//   - with --phases after the folder, instead splits the first start into
+//     its phases (the time before wWinMain, each window created, each paint,
+//     the libraries loaded on the way), written to phases.txt, and ends;
+//     with --starts, only times the starts (startup.txt) and ends;
 //   - opens a full-size PES21 sample file in the window and times the open up
 //     to the first player shown, switching players and saving the file, also
 //     written to startup.txt;
@@ -17,14 +21,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <map>
 #include <string>
 #include <vector>
+
+#include <tlhelp32.h>
 
 #include "editfile/crypter_binding.h"
 #include "editfile/sample_file.h"
 #include "resources/resource.h"
 #include "ui/commands.h"
 #include "ui/ids.h"
+#include "ui/open_anywhere.h"
 #include "ui/shell.h"
 #include "ui/view_binding.h"
 #include "ui/window_state.h"
@@ -255,6 +265,260 @@ void WorkInProgramFolder() {
   }
 }
 
+// The phases of one start: a CBT hook stamps each window as it is created,
+// the send hooks stamp the start and end of each paint, erase and non-client
+// paint, and of the main window's show. Between two creations the time goes
+// to the first: its set-up messages (font, range, items) follow it.
+struct Stamp {
+  LARGE_INTEGER at;
+  std::wstring what;  // "create CLASS id N (parent CLASS)", "show", ...
+};
+std::vector<Stamp> g_stamps;
+struct PaintCost {
+  double total = 0;
+  int count = 0;
+};
+std::map<std::wstring, PaintCost> g_paints;  // "WM_PAINT CLASS" -> time spent
+std::vector<std::pair<HWND, LARGE_INTEGER>> g_paintStarts;  // nested sends
+
+std::wstring ClassOf(HWND w) {
+  wchar_t name[64] = {};
+  GetClassNameW(w, name, 64);
+  return name;
+}
+
+LRESULT CALLBACK CbtStamp(int code, WPARAM wp, LPARAM lp) {
+  if (code == HCBT_CREATEWND) {
+    const auto* created = reinterpret_cast<const CBT_CREATEWNDW*>(lp)->lpcs;
+    std::wstring what = L"create ";
+    if (IS_INTRESOURCE(created->lpszClass)) {
+      what += L"#" + std::to_wstring(reinterpret_cast<UINT_PTR>(created->lpszClass));
+    } else {
+      what += created->lpszClass;
+    }
+    if (created->style & WS_CHILD) {
+      what += L" id " + std::to_wstring(reinterpret_cast<INT_PTR>(created->hMenu));
+      what += L" in " + ClassOf(created->hwndParent);
+    }
+    Stamp s{};
+    QueryPerformanceCounter(&s.at);
+    s.what = what;
+    g_stamps.push_back(s);
+  }
+  (void)wp;
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+const wchar_t* Timed(UINT message) {
+  switch (message) {
+    case WM_PAINT: return L"WM_PAINT";
+    case WM_ERASEBKGND: return L"WM_ERASEBKGND";
+    case WM_NCPAINT: return L"WM_NCPAINT";
+    case WM_CTLCOLORSTATIC: return L"WM_CTLCOLORSTATIC";
+    case WM_CTLCOLORBTN: return L"WM_CTLCOLORBTN";
+    case WM_CTLCOLOREDIT: return L"WM_CTLCOLOREDIT";
+    case WM_CTLCOLORDLG: return L"WM_CTLCOLORDLG";
+    case WM_SHOWWINDOW: return L"WM_SHOWWINDOW";
+    case WM_SETFONT: return L"WM_SETFONT";
+    case WM_SIZE: return L"WM_SIZE";
+    case WM_WINDOWPOSCHANGED: return L"WM_WINDOWPOSCHANGED";
+    default: return nullptr;
+  }
+}
+
+// ZEM_PHASES_TRACE=CLASS: every message sent to a window of that class
+// during the start, in order, among the creation stamps.
+std::wstring g_traceClass;
+
+LRESULT CALLBACK SendStampBefore(int code, WPARAM wp, LPARAM lp) {
+  const auto* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+  if (code == HC_ACTION && !g_traceClass.empty() && ClassOf(m->hwnd) == g_traceClass) {
+    Stamp s{};
+    QueryPerformanceCounter(&s.at);
+    wchar_t text[80];
+    swprintf(text, 80, L"  message 0x%04x (%u, %ld) to %p", m->message, static_cast<unsigned>(m->wParam),
+             static_cast<long>(m->lParam), static_cast<void*>(m->hwnd));
+    s.what = text;
+    g_stamps.push_back(s);
+  }
+  if (code == HC_ACTION && Timed(m->message)) {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    g_paintStarts.push_back({m->hwnd, now});
+    // The main window's own steps go into the order of steps.
+    if (!(GetWindowLongW(m->hwnd, GWL_STYLE) & WS_CHILD) && m->message != WM_CTLCOLORBTN &&
+        m->message != WM_CTLCOLORSTATIC && m->message != WM_CTLCOLOREDIT) {
+      g_stamps.push_back({now, std::wstring(Timed(m->message)) + L" to " + ClassOf(m->hwnd)});
+    }
+  }
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+LRESULT CALLBACK SendStampAfter(int code, WPARAM wp, LPARAM lp) {
+  const auto* m = reinterpret_cast<const CWPRETSTRUCT*>(lp);
+  if (code == HC_ACTION && Timed(m->message) && !g_paintStarts.empty()) {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    // Outer sends include the inner ones (a page's paint sends its children
+    // WM_CTLCOLOR...): both are counted, each under its own name.
+    for (size_t i = g_paintStarts.size(); i > 0; --i) {
+      if (g_paintStarts[i - 1].first != m->hwnd) continue;
+      PaintCost& cost = g_paints[std::wstring(Timed(m->message)) + L" " + ClassOf(m->hwnd)];
+      cost.total += Milliseconds(g_paintStarts[i - 1].second, now);
+      ++cost.count;
+      g_paintStarts.erase(g_paintStarts.begin() + static_cast<std::ptrdiff_t>(i - 1));
+      break;
+    }
+  }
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+std::vector<std::wstring> LoadedModules() {
+  std::vector<std::wstring> out;
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, 0);
+  if (snap == INVALID_HANDLE_VALUE) return out;
+  MODULEENTRY32W m{};
+  m.dwSize = sizeof m;
+  for (BOOL more = Module32FirstW(snap, &m); more; more = Module32NextW(snap, &m)) out.push_back(m.szModule);
+  CloseHandle(snap);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Milliseconds from the process's creation to now.
+double SinceProcessCreation() {
+  FILETIME created, exited, kernel, user, now;
+  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+  GetSystemTimeAsFileTime(&now);
+  auto ticks = [](FILETIME t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+  return static_cast<double>(ticks(now) - ticks(created)) / 10000.0;
+}
+
+// One start taken step by step as StartEditor takes it, each step timed,
+// its phases written to phases.txt. A CBT hook stamps each window as it is
+// created (ZEM_PHASES_PAINT=1: instead, the send hooks time each message the
+// first paint sends; either hook slows what it watches, so the other steps are
+// timed without it).
+int WritePhases(HINSTANCE instance, const std::wstring& folder, double beforeMain,
+                const std::vector<std::wstring>& modulesAtMain) {
+  FILE* f = _wfopen((folder + L"\\phases.txt").c_str(), L"w");
+  if (!f) return 1;
+  const bool paints = getenv("ZEM_PHASES_PAINT") != nullptr;
+  // ZEM_PHASES_WARM=1: one whole start and close first, so that what only
+  // the first start pays is left out.
+  if (getenv("ZEM_PHASES_WARM")) {
+    auto* warm = new App;
+    warm->seams.messageBox = ReportMessage;
+    const zem::StartResult started = zem::StartEditor(*warm, instance, SW_SHOWNORMAL);
+    if (started.window) {
+      Pump(started.window);
+      SendMessageW(started.window, WM_CLOSE, 0, 0);
+      Pump(started.window);
+    }
+    delete warm;
+  }
+  fprintf(f, "process creation to wWinMain: %.1f ms\n", beforeMain);
+  LARGE_INTEGER t[8];
+  QueryPerformanceCounter(&t[0]);
+  auto* app = new App;
+  app->seams.messageBox = ReportMessage;
+  app->window.instance = instance;
+  zem::RegisterMainWindowClass(instance);
+  QueryPerformanceCounter(&t[1]);
+  app->seams.bindCrypter(app->crypter, app->state);
+  QueryPerformanceCounter(&t[2]);
+  zem::LoadRecentFileList(*app);
+  QueryPerformanceCounter(&t[3]);
+  HHOOK cbt = paints ? nullptr : SetWindowsHookExW(WH_CBT, CbtStamp, nullptr, GetCurrentThreadId());
+  if (const char* trace = getenv("ZEM_PHASES_TRACE")) g_traceClass.assign(trace, trace + strlen(trace));
+  HHOOK traced =
+      g_traceClass.empty() ? nullptr : SetWindowsHookExW(WH_CALLWNDPROC, SendStampBefore, nullptr, GetCurrentThreadId());
+  HWND main = zem::CreateMainWindow(*app, instance);
+  if (cbt) UnhookWindowsHookEx(cbt);
+  QueryPerformanceCounter(&t[4]);
+  if (!main) return 1;
+  ShowWindow(main, SW_SHOWNORMAL);
+  QueryPerformanceCounter(&t[5]);
+  HHOOK before = paints ? SetWindowsHookExW(WH_CALLWNDPROC, SendStampBefore, nullptr, GetCurrentThreadId()) : nullptr;
+  HHOOK after = paints ? SetWindowsHookExW(WH_CALLWNDPROCRET, SendStampAfter, nullptr, GetCurrentThreadId()) : nullptr;
+  UpdateWindow(main);
+  if (before) UnhookWindowsHookEx(before);
+  if (after) UnhookWindowsHookEx(after);
+  QueryPerformanceCounter(&t[6]);
+  // The first pump, message by message.
+  std::wstring pumped;
+  {
+    MSG msg;
+    LARGE_INTEGER a = t[6], b;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message != WM_QUIT) zem::RouteMessage(main, msg);
+      QueryPerformanceCounter(&b);
+      wchar_t text[96];
+      swprintf(text, 96, L"  %7.2f ms  0x%04x to %ls\n", Milliseconds(a, b), msg.message,
+               msg.hwnd ? ClassOf(msg.hwnd).c_str() : L"the thread");
+      pumped += text;
+      a = b;
+    }
+  }
+  QueryPerformanceCounter(&t[7]);
+  if (traced) UnhookWindowsHookEx(traced);
+  const char* const names[] = {"class registration", "crypter binding", "recent files read",
+                               paints ? "main window created" : "main window created (with the CBT hook)",
+                               "shown", paints ? "first paint (with the send hooks)" : "first paint",
+                               "first pump"};
+  fprintf(f, "start to a painted window: %.1f ms\n", Milliseconds(t[0], t[7]));
+  for (int i = 0; i < 7; ++i) fprintf(f, "  %7.2f ms  %s\n", Milliseconds(t[i], t[i + 1]), names[i]);
+  fwprintf(f, L"the first pump, each message from the end of the one before (the time to take it included):\n%ls",
+           pumped.c_str());
+  const LARGE_INTEGER t0 = t[3];
+  const LARGE_INTEGER shown = traced ? t[7] : t[4];
+  // Creation: from the start to the main window, then each window to the
+  // next; the last one runs to the end of StartEditor (show and first paint).
+  std::map<std::wstring, PaintCost> byClass;
+  const bool all = getenv("ZEM_PHASES_ALL") != nullptr;
+  LARGE_INTEGER previous = t0;
+  std::wstring previousWhat = L"CreateMainWindow to its WM_NCCREATE";
+  auto account = [&](const LARGE_INTEGER& to) {
+    const double ms = Milliseconds(previous, to);
+    std::wstring key = previousWhat.substr(0, previousWhat.find(L" id "));
+    if (previousWhat.rfind(L"create ", 0) == 0 && previousWhat.find(L" in ") != std::wstring::npos &&
+        key.find(L" in ") == std::wstring::npos) {
+      key += L" in " + previousWhat.substr(previousWhat.find(L" in ") + 4);
+    }
+    byClass[key].total += ms;
+    ++byClass[key].count;
+    if (ms > 2.0 || all) fwprintf(f, L"  %7.2f ms  %ls\n", ms, previousWhat.c_str());
+  };
+  fprintf(f, all ? "steps, in order:\n" : "steps over 2 ms, in order:\n");
+  for (const Stamp& s : g_stamps) {
+    account(s.at);
+    previous = s.at;
+    previousWhat = s.what;
+  }
+  account(shown);
+  fprintf(f, "time from each kind of window's creation to the next creation (the last: to the window's return):\n");
+  for (const auto& [what, cost] : byClass) {
+    fwprintf(f, L"  %7.2f ms  %3d x  %ls\n", cost.total, cost.count, what.c_str());
+  }
+  fprintf(f, "messages sent by the first paint, by kind and class (nested ones inside their outer ones too):\n");
+  for (const auto& [what, cost] : g_paints) {
+    fwprintf(f, L"  %7.2f ms  %3d x  %ls\n", cost.total, cost.count, what.c_str());
+  }
+  const std::vector<std::wstring> modulesAfter = LoadedModules();
+  fprintf(f, "libraries loaded before wWinMain:");
+  for (const std::wstring& m : modulesAtMain) fwprintf(f, L" %ls", m.c_str());
+  fprintf(f, "\nlibraries loaded during the start:");
+  for (const std::wstring& m : modulesAfter) {
+    if (std::find(modulesAtMain.begin(), modulesAtMain.end(), m) == modulesAtMain.end()) fwprintf(f, L" %ls", m.c_str());
+  }
+  fprintf(f, "\n");
+  fclose(f);
+  SendMessageW(main, WM_CLOSE, 0, 0);
+  Pump(main);
+  delete app;
+  return 0;
+}
+
 struct Shot {
   const wchar_t* name;
   int width, height;  // outer size of the main window
@@ -264,8 +528,14 @@ struct Shot {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  const double beforeMain = SinceProcessCreation();
+  const std::vector<std::wstring> modulesAtMain = LoadedModules();
   const std::wstring folder = __argc > 1 ? __wargv[1] : L".";
   WorkInProgramFolder();
+  if (__argc > 2 && std::wstring(__wargv[2]) == L"--phases") {
+    return WritePhases(instance, folder, beforeMain, modulesAtMain);
+  }
+  const bool startsOnly = __argc > 2 && std::wstring(__wargv[2]) == L"--starts";
 
   // Start-up times: from nothing to a shown, painted window.
   std::vector<double> times;
@@ -287,11 +557,21 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
       HWND main = started.window;
       if (FILE* f = _wfopen((folder + L"\\startup.txt").c_str(), L"w")) {
         fprintf(f, "first start to a painted window: %.1f ms\n", times[0]);
+        fprintf(f, "process creation to wWinMain: %.1f ms, to the first painted window: %.1f ms\n", beforeMain,
+                beforeMain + times[0]);
         fprintf(f, "ten more starts: median %.1f ms, slowest %.1f ms\n", sorted[sorted.size() / 2], sorted.back());
-        g_report = f;
-        TimeFullFile(*app, main, folder, f);
-        g_report = nullptr;
+        if (!startsOnly) {
+          g_report = f;
+          TimeFullFile(*app, main, folder, f);
+          g_report = nullptr;
+        }
         fclose(f);
+      }
+      if (startsOnly) {
+        SendMessageW(main, WM_CLOSE, 0, 0);
+        Pump(main);
+        delete app;
+        return 0;
       }
       const Shot shots[] = {{L"design", 1264, 700, false},
                             {L"small", 800, 460, false},
