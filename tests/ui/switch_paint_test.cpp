@@ -25,8 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The pixels of a window's client area as the window system holds them now.
-std::vector<uint32_t> Pixels(HWND w) {
+// The pixels of a window's client area as `draw` puts them into a memory DC
+// of the window's kind, top row first.
+template <class Draw>
+std::vector<uint32_t> PixelsDrawnBy(HWND w, Draw draw) {
   RECT r{};
   GetClientRect(w, &r);
   const int width = r.right, height = r.bottom;
@@ -42,7 +44,7 @@ std::vector<uint32_t> Pixels(HWND w) {
   void* bits = nullptr;
   HBITMAP picture = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ old = SelectObject(memory, picture);
-  BitBlt(memory, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+  draw(memory, dc, width, height);
   GdiFlush();
   std::vector<uint32_t> out(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + width * height);
   SelectObject(memory, old);
@@ -50,6 +52,13 @@ std::vector<uint32_t> Pixels(HWND w) {
   DeleteDC(memory);
   ReleaseDC(w, dc);
   return out;
+}
+
+// The pixels of a window's client area as the window system holds them now.
+std::vector<uint32_t> Pixels(HWND w) {
+  return PixelsDrawnBy(w, [](HDC memory, HDC dc, int width, int height) {
+    BitBlt(memory, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+  });
 }
 
 // The first pixel (x, y) where two pictures of `w` differ and the controls
@@ -77,28 +86,9 @@ std::string FirstDifference(HWND w, const std::vector<uint32_t>& a, const std::v
 // The pixels of a control's client area as the control itself draws them,
 // into a bitmap of its own.
 std::vector<uint32_t> OwnLook(HWND w) {
-  RECT r{};
-  GetClientRect(w, &r);
-  HDC dc = GetDC(w);
-  HDC memory = CreateCompatibleDC(dc);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = r.right;
-  info.bmiHeader.biHeight = -r.bottom;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP picture = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, picture);
-  SendMessageW(w, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
-  GdiFlush();
-  std::vector<uint32_t> out(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + r.right * r.bottom);
-  SelectObject(memory, old);
-  DeleteObject(picture);
-  DeleteDC(memory);
-  ReleaseDC(w, dc);
-  return out;
+  return PixelsDrawnBy(w, [w](HDC memory, HDC, int, int) {
+    SendMessageW(w, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+  });
 }
 
 // The part of a picture of `parent` (Pixels) that its child `w` covers.
