@@ -70,11 +70,8 @@ void ReserveBig(std::vector<T>& v, std::size_t n) {
 // system clears them on several cores instead of on the writer's alone. Only
 // worth it for a buffer of many megabytes about to be written whole. On
 // systems (or kernels) without MADV_POPULATE_WRITE it does nothing; the
-// memory stays the caller's either way. On the kept threads (RunOnPool), or on
-// threads of its own for a caller that must not wait for another job there.
-enum class PrefaultThreads { Pool, Own };
-inline void PrefaultOnThreads([[maybe_unused]] void* p, [[maybe_unused]] std::size_t n,
-                              [[maybe_unused]] PrefaultThreads on = PrefaultThreads::Pool) {
+// memory stays the caller's either way.
+inline void PrefaultOnThreads([[maybe_unused]] void* p, [[maybe_unused]] std::size_t n) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
   constexpr std::size_t kSmallPage = 4096;
   const unsigned threads = ThreadsWorth(n, kHugePageSize);
@@ -82,17 +79,12 @@ inline void PrefaultOnThreads([[maybe_unused]] void* p, [[maybe_unused]] std::si
   const auto begin = reinterpret_cast<uintptr_t>(p) & ~uintptr_t{kSmallPage - 1};
   const uintptr_t end = reinterpret_cast<uintptr_t>(p) + n;
   const std::size_t per = ((end - begin) / threads + kSmallPage - 1) & ~(kSmallPage - 1);
-  const auto run = [&](unsigned k) {
+  RunOnPool(threads, [&](unsigned k) {
     const uintptr_t from = begin + k * per;
     if (from >= end) return;
     const std::size_t length = from + per < end ? per : end - from;
     (void)madvise(reinterpret_cast<void*>(from), length, MADV_POPULATE_WRITE);
-  };
-  if (on == PrefaultThreads::Own) {
-    RunOnThreads(threads, run);
-  } else {
-    RunOnPool(threads, run);
-  }
+  });
 #endif
 }
 

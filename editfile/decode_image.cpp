@@ -123,20 +123,7 @@ void LinkPlayersToTeams(std::span<PlayerRecord> players, std::span<const TeamRec
   }
 }
 
-std::vector<PlayerRecord> NewPlayersForRoom(const EditionLayout& l) {
-  std::vector<PlayerRecord> players;
-  pesx::ReserveBig(players, l.player_room);
-  // Many megabytes of fresh memory, written whole next: its pages are
-  // brought in on several threads first (threads of its own: an open reads
-  // the file on the kept ones meanwhile).
-  pesx::PrefaultOnThreads(players.data(), std::size_t{l.player_room} * sizeof(PlayerRecord),
-                          pesx::PrefaultThreads::Own);
-  players.assign(l.player_room, NewPlayer());
-  return players;
-}
-
-std::optional<LoadError> DecodeImage(const EditionLayout& l, std::span<const uint8_t> data, DecodedDatabase& out,
-                                     std::vector<PlayerRecord>* prepared) {
+std::optional<LoadError> DecodeImage(const EditionLayout& l, std::span<const uint8_t> data, DecodedDatabase& out) {
   out = {};
   const std::optional<FileCounts> counts = ReadCounts(l, data);
   if (!counts) return Fail(LoadErrorKind::TableBeyondData, "the decrypted data ends before its counts");
@@ -145,19 +132,11 @@ std::optional<LoadError> DecodeImage(const EditionLayout& l, std::span<const uin
   if (auto e = CheckExtents(l, data.size(), player_count, team_count)) return e;
 
   try {
-    if (prepared != nullptr && prepared->size() >= player_count) {
-      // The records past the count are new ones: dropping them is free.
-      out.players = std::move(*prepared);
-      out.players.resize(player_count);
-      // A file of few players keeps no room for many.
-      if (std::size_t{player_count} * 4 < out.players.capacity()) out.players.shrink_to_fit();
-    } else {
-      pesx::ReserveBig(out.players, player_count);
-      // Every record is written next, many megabytes of fresh memory: its
-      // pages are brought in on several threads first.
-      pesx::PrefaultOnThreads(out.players.data(), std::size_t{player_count} * sizeof(PlayerRecord));
-      out.players.assign(player_count, NewPlayer());
-    }
+    pesx::ReserveBig(out.players, player_count);
+    // Every record is written next, many megabytes of fresh memory: its pages
+    // are brought in on several threads first.
+    pesx::PrefaultOnThreads(out.players.data(), std::size_t{player_count} * sizeof(PlayerRecord));
+    out.players.assign(player_count, NewPlayer());
     out.teams.assign(team_count, NewTeam());
   } catch (const std::bad_alloc&) {
     out = {};

@@ -37,16 +37,9 @@ uint64_t DataSizeNeeded(const EditionLayout& layout, uint32_t players, uint32_t 
 // Reads the counts, checks every table against its room, the next table and the
 // end of `data` (before anything is read), decodes the player, team, squad and
 // tactics tables and links every player to the first squad slot naming it.
-// On failure `out` is left empty. `prepared`, when given and large enough
-// (NewPlayersForRoom), becomes the player records instead of new memory.
+// On failure `out` is left empty.
 std::optional<LoadError> DecodeImage(const EditionLayout& layout, std::span<const uint8_t> data,
-                                     DecodedDatabase& out, std::vector<PlayerRecord>* prepared = nullptr);
-
-// A new record (NewPlayer) for every player entry the layout has room for:
-// what DecodeImage fills for any file of the layout. It depends on nothing in
-// the file, so an open makes it while the file is read and decrypted. Throws
-// std::bad_alloc.
-std::vector<PlayerRecord> NewPlayersForRoom(const EditionLayout& layout);
+                                     DecodedDatabase& out);
 
 // Encodes every record that the edition writes over its own entries of `data`.
 std::optional<LoadError> EncodeImage(const EditionLayout& layout, std::span<uint8_t> data,

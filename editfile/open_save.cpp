@@ -2,11 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <string>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 #include "editfile/decode_image.h"
 #include "editfile/edition_layout.h"
@@ -103,47 +99,6 @@ std::optional<LoadError> ReadAndDecrypt(EditorState& st, const std::filesystem::
   return std::nullopt;
 }
 
-// NewPlayersForRoom on a thread of its own, from Start to Wait (or to the
-// end of its scope, on a failed open). Without a thread, or without the
-// memory, Wait gives null and the decode makes the records itself.
-class PreparedPlayers {
- public:
-  PreparedPlayers() = default;
-  PreparedPlayers(const PreparedPlayers&) = delete;
-  PreparedPlayers& operator=(const PreparedPlayers&) = delete;
-  ~PreparedPlayers() { Join(); }
-
-  void Start(const EditionLayout& layout) {
-    try {
-      thread_ = std::thread([this, &layout] {
-        try {
-          players_ = NewPlayersForRoom(layout);
-          made_ = true;
-        } catch (const std::bad_alloc&) {
-          std::vector<PlayerRecord>().swap(players_);
-        }
-      });
-    } catch (const std::system_error&) {
-      // No thread: the decode makes the records.
-    } catch (const std::bad_alloc&) {
-    }
-  }
-
-  std::vector<PlayerRecord>* Wait() {
-    Join();
-    return made_ ? &players_ : nullptr;
-  }
-
- private:
-  void Join() {
-    if (thread_.joinable()) thread_.join();
-  }
-
-  std::thread thread_;
-  std::vector<PlayerRecord> players_;
-  bool made_ = false;
-};
-
 // The same from bytes read once for several opens.
 std::optional<LoadError> DecryptBytes(EditorState& st, EditFileBytes& file) {
   if (!file.read) {
@@ -173,17 +128,11 @@ std::optional<LoadError> Open(EditorState& st, const std::filesystem::path& path
                               const EditionLayout& layout) {
   if (st.crypter == nullptr) return Fail(LoadErrorKind::NoDescriptor, "no crypter library is bound");
   if (auto f = st.session.Open(*st.crypter, layout.edition)) return FromCrypter(*f);
-  // The player records' memory, many megabytes of fresh pages to bring in and
-  // fill, does not depend on the file: it is made on a thread of its own while
-  // the file is read and decrypted. An open of bytes already read (one key of
-  // several tried, most of which refuse them) leaves it to the decode.
-  PreparedPlayers prepared;
-  if (bytes == nullptr) prepared.Start(layout);
   if (auto e = bytes != nullptr ? DecryptBytes(st, *bytes) : ReadAndDecrypt(st, path)) return e;
   if (auto e = ReachData(st, layout)) return e;
 
   DecodedDatabase db;
-  if (auto e = DecodeImage(layout, st.data, db, prepared.Wait())) return e;
+  if (auto e = DecodeImage(layout, st.data, db)) return e;
   st.players = std::move(db.players);
   st.teams = std::move(db.teams);
   return std::nullopt;

@@ -189,39 +189,6 @@ TEST_P(EveryEdition, AFullSizePlayerTableDecodesTheSameOnOneThreadAndOnSeveral) 
   }
 }
 
-// The records an open makes while the file is decrypted (a new one for every
-// entry of the room) give exactly what the decode makes itself: as many as
-// the file holds, byte for byte, for a file of few players and for one that
-// fills the room; records too few for the file are not used.
-TEST_P(EveryEdition, RecordsMadeBeforehandDecodeAsTheDecodesOwn) {
-  const int edition = GetParam();
-  const EditionLayout& l = *LayoutOf(edition);
-  for (const uint32_t players : {uint32_t{37}, l.player_room}) {
-    SCOPED_TRACE(players);
-    SampleOptions options;
-    options.edition = edition;
-    options.players = static_cast<int>(players);
-    options.teams = 3;
-    const std::vector<uint8_t> image = BuildDecryptedImage(edition, MakeSampleRecords(options));
-    ASSERT_FALSE(image.empty());
-    DecodedDatabase own;
-    ASSERT_FALSE(DecodeImage(l, image, own).has_value());
-    ASSERT_EQ(own.players.size(), players);
-    std::vector<PlayerRecord> room = NewPlayersForRoom(l);
-    ASSERT_EQ(room.size(), l.player_room);
-    std::vector<PlayerRecord> too_few(players - 1, PlayerRecord{});
-    for (std::vector<PlayerRecord>* prepared : {&room, &too_few}) {
-      DecodedDatabase made;
-      ASSERT_FALSE(DecodeImage(l, image, made, prepared).has_value());
-      ASSERT_EQ(made.players.size(), own.players.size());
-      for (std::size_t i = 0; i < own.players.size(); ++i) {
-        ASSERT_EQ(std::memcmp(&made.players[i], &own.players[i], sizeof own.players[i]), 0)
-            << "player " << i << DiffOf(made.players[i], own.players[i]);
-      }
-    }
-  }
-}
-
 INSTANTIATE_TEST_SUITE_P(Editions, EveryEdition, ::testing::Range(16, 22),
                          [](const auto& info) { return "PES" + std::to_string(info.param); });
 
