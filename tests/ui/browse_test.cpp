@@ -31,12 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kIdPlayerName = 1131;
-constexpr int kIdHeight = 1132;
-constexpr int kIdAttack = 1250;       // stats page, "Offensive Awareness"-like first stat edit
-constexpr int kIdFirstPhysique = 1407;  // appearance page, shown 7 below the stored value
-constexpr int kIdTeamName = 1128;
-
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -133,7 +127,7 @@ TEST_F(Browsing, OpenSelectsAllAndShowsTheFirstListedPlayer) {
   EXPECT_EQ(app.state.selectedTeam, -1);
   EXPECT_EQ(app.state.rowToPlayer[0], firstListed);
   EXPECT_EQ(RowTextShown(0), Name(app.state.players[firstListed]));
-  EXPECT_EQ(Shown(Page::Main, kIdPlayerName), Name(app.state.players[firstListed]));
+  EXPECT_EQ(Shown(Page::Main, kIdPlayerNameEdit), Name(app.state.players[firstListed]));
 
   EditorState fresh;
   fresh.crypter = &app.crypter;
@@ -156,8 +150,8 @@ TEST_F(Browsing, EditsAreStoredWhenAnotherRowIsClicked) {
   const int32_t first = app.state.rowToPlayer[0];
   const uint32_t attack = GetField(app.state.players[first], PlayerField::atk);
   const uint32_t edited = attack == 77 ? 78 : 77;
-  Type(Page::Stats, kIdAttack, std::to_wstring(edited));
-  Type(Page::Main, kIdPlayerName, L"Renamed Player");
+  Type(Page::Stats, kIdFirstAbilityEdit, std::to_wstring(edited));
+  Type(Page::Main, kIdPlayerNameEdit, L"Renamed Player");
   ClickRow(1);
   const PlayerRecord& stored = app.state.players[first];
   EXPECT_EQ(GetField(stored, PlayerField::atk), edited);
@@ -167,7 +161,7 @@ TEST_F(Browsing, EditsAreStoredWhenAnotherRowIsClicked) {
   EXPECT_EQ(RowTextShown(0), L"Renamed Player");
   EXPECT_EQ(app.state.currentRow, 1);
   EXPECT_EQ(SelectedRow(), 1);
-  EXPECT_EQ(Shown(Page::Main, kIdPlayerName), Name(PlayerOfRow(1)));
+  EXPECT_EQ(Shown(Page::Main, kIdPlayerNameEdit), Name(PlayerOfRow(1)));
   EXPECT_FALSE(PlayerOfRow(1).changed);
 }
 
@@ -175,7 +169,7 @@ TEST_F(Browsing, EditsAreStoredWhenAnotherRowIsClicked) {
 TEST_F(Browsing, AnEditBeforeATeamChangeLandsOnThePreviousPlayer) {
   Load(19, WriteSample(19, "c.bin"));
   const int32_t first = app.state.rowToPlayer[0];
-  Type(Page::Main, kIdHeight, L"201");
+  Type(Page::Main, kIdHeightEdit, L"201");
   ChooseTeam(3);
   EXPECT_EQ(GetField(app.state.players[first], PlayerField::height), 201u);
   EXPECT_TRUE(app.state.players[first].changed);
@@ -183,9 +177,9 @@ TEST_F(Browsing, AnEditBeforeATeamChangeLandsOnThePreviousPlayer) {
   EXPECT_FALSE(app.state.collectPending);
   ASSERT_GT(Rows(), 0);
   EXPECT_EQ(SelectedRow(), 0);
-  EXPECT_EQ(Shown(Page::Main, kIdPlayerName), Name(PlayerOfRow(0)));
+  EXPECT_EQ(Shown(Page::Main, kIdPlayerNameEdit), Name(PlayerOfRow(0)));
   // Choosing the team already shown changes nothing.
-  Type(Page::Main, kIdHeight, L"150");
+  Type(Page::Main, kIdHeightEdit, L"150");
   ChooseTeam(3);
   EXPECT_NE(GetField(PlayerOfRow(0), PlayerField::height), 150u);
 }
@@ -197,7 +191,7 @@ TEST_F(Browsing, ATeamRenameRenamesItsComboEntryAndKeepsTheSelection) {
   const int32_t team = app.state.selectedTeam;
   ASSERT_GE(team, 0);
   ASSERT_EQ(PlayerOfRow(0).team_index, team);
-  Type(Page::Main, kIdTeamName, L"Renamed Town");
+  Type(Page::Main, kIdTeamNameEdit, L"Renamed Town");
   ClickRow(1);
   EXPECT_EQ(ComboText(2), L"Renamed Town");
   EXPECT_EQ(SendMessageW(Combo(), CB_GETCURSEL, 0, 0), 2);
@@ -216,7 +210,7 @@ TEST_F(Browsing, ARenameUnderAllRenamesTheTeamsEntryAndKeepsAllChosen) {
   ASSERT_GE(team, 0);
   const int position = ComboPositionOf(team);
   ASSERT_GT(position, 0);
-  Type(Page::Main, kIdTeamName, L"Renamed Rovers");
+  Type(Page::Main, kIdTeamNameEdit, L"Renamed Rovers");
   ClickRow(1);
   EXPECT_EQ(ComboText(position), L"Renamed Rovers");
   EXPECT_EQ(SendMessageW(Combo(), CB_GETCURSEL, 0, 0), 0);
@@ -281,7 +275,7 @@ TEST_F(Browsing, TwoSavesOntoTheOpenedFileMakeOneBackupOfTheOriginal) {
   const fs::path path = WriteSample(21, "g.bin");
   const std::vector<uint8_t> original = ReadBytes(path);
   Load(21, path);
-  Type(Page::Main, kIdHeight, L"199");
+  Type(Page::Main, kIdHeightEdit, L"199");
   Save(path);
   ASSERT_EQ(TheScript().saveRequests.size(), 1u);
   EXPECT_EQ(TheScript().saveRequests[0].title, L"Save PES21 EDIT file");
@@ -292,7 +286,7 @@ TEST_F(Browsing, TwoSavesOntoTheOpenedFileMakeOneBackupOfTheOriginal) {
   EXPECT_EQ(ReadBytes(backup), original);
   const std::vector<uint8_t> firstSave = ReadBytes(path);
   EXPECT_NE(firstSave, original);
-  Type(Page::Main, kIdHeight, L"198");
+  Type(Page::Main, kIdHeightEdit, L"198");
   Save(path);
   EXPECT_EQ(ReadBytes(backup), original);
   EXPECT_NE(ReadBytes(path), firstSave);
@@ -303,7 +297,7 @@ TEST_F(Browsing, TwoSavesOntoTheOpenedFileMakeOneBackupOfTheOriginal) {
 TEST_F(Browsing, AFailedSaveIsShownAndLeavesTheFile) {
   const fs::path path = WriteSample(20, "h.bin");
   Load(20, path);
-  Type(Page::Main, kIdHeight, L"190");
+  Type(Page::Main, kIdHeightEdit, L"190");
   Save(folder / "no such folder" / "out.bin");
   ASSERT_EQ(TheScript().messages.size(), 1u);
   EXPECT_EQ(TheScript().messages[0].caption, L"Error!");
@@ -318,7 +312,7 @@ TEST_F(Browsing, AFailedBackupIsShownAndTheSaveGoesOn) {
   const std::vector<uint8_t> original = ReadBytes(path);
   fs::create_directories(fs::path(path.wstring() + L".BACKUP") / "in the way");
   Load(21, path);
-  Type(Page::Main, kIdHeight, L"197");
+  Type(Page::Main, kIdHeightEdit, L"197");
   Save(path);
   ASSERT_EQ(TheScript().messages.size(), 1u);
   EXPECT_EQ(TheScript().messages[0].caption, L"Error!");
@@ -437,7 +431,7 @@ TEST_F(Browsing, ASavesFailureMessagesNameTheStepAndItsCode) {
   const fs::path path = WriteSample(21, "steps.bin");
   fs::create_directories(fs::path(path.wstring() + L".BACKUP") / "in the way");
   Load(21, path);
-  Type(Page::Main, kIdHeight, L"196");
+  Type(Page::Main, kIdHeightEdit, L"196");
   Save(path);
   ASSERT_EQ(TheScript().messages.size(), 1u);
   const std::wstring backup = TheScript().messages[0].text;
@@ -472,7 +466,7 @@ TEST_F(Browsing, OneFieldPerPageSurvivesASaveAndNothingElseChanges) {
     const int32_t player = app.state.rowToPlayer[0];
     const int32_t team = app.state.players[player].team_index;
     ASSERT_GE(team, 0);
-    const PlayerField physique = FindPlayerViewControl(ViewPage::Appearance, kIdFirstPhysique)->field;
+    const PlayerField physique = FindPlayerViewControl(ViewPage::Appearance, kIdFirstPhysiqueEdit)->field;
 
     EditorState before;
     before.crypter = &app.crypter;
@@ -488,9 +482,9 @@ TEST_F(Browsing, OneFieldPerPageSurvivesASaveAndNothingElseChanges) {
     // A PES16 team entry holds no colours: the edit is collected but not written.
     if (edition != 16) expectedTeam.color1_r = red;
 
-    Type(Page::Main, kIdHeight, std::to_wstring(height));
-    Type(Page::Stats, kIdAttack, std::to_wstring(attack));
-    Type(Page::Appearance, kIdFirstPhysique, L"3");
+    Type(Page::Main, kIdHeightEdit, std::to_wstring(height));
+    Type(Page::Stats, kIdFirstAbilityEdit, std::to_wstring(attack));
+    Type(Page::Appearance, kIdFirstPhysiqueEdit, L"3");
     Type(Page::Team, kIdFirstColourEdit, std::to_wstring(red));
     Save(out);
     ASSERT_TRUE(fs::exists(out));
@@ -521,14 +515,14 @@ TEST_F(Browsing, APendingCollectAfterAnEmptySquadIsDroppedByTheNextOpen) {
   const int position = ComboPositionOf(2);
   ASSERT_GT(position, 0);
   const int32_t shown = app.state.rowToPlayer[0];
-  Type(Page::Main, kIdHeight, L"203");
+  Type(Page::Main, kIdHeightEdit, L"203");
   ChooseTeam(position);
   EXPECT_EQ(Rows(), 0);
   EXPECT_TRUE(app.state.collectPending);
   EXPECT_EQ(GetField(app.state.players[shown], PlayerField::height), 203u);
   // Edits typed now would reach the pending player only; another file drops them.
-  Type(Page::Main, kIdHeight, L"204");
-  Type(Page::Main, kIdPlayerName, L"Stray Edit");
+  Type(Page::Main, kIdHeightEdit, L"204");
+  Type(Page::Main, kIdPlayerNameEdit, L"Stray Edit");
   const fs::path other = WriteSample(21, "other.bin", 8, 9);
   Load(21, other);
   EXPECT_FALSE(app.state.collectPending);
@@ -571,7 +565,7 @@ TEST_F(Browsing, MovePlayerTradesDataWithTheNeighbourRowAndStopsAtTheEnds) {
   EXPECT_EQ(app.state.currentRow, 0);
   EXPECT_EQ(RowTextShown(0), Name(beforeB));
   EXPECT_EQ(RowTextShown(1), Name(beforeA));
-  EXPECT_EQ(Shown(Page::Main, kIdPlayerName), Name(beforeB));
+  EXPECT_EQ(Shown(Page::Main, kIdPlayerNameEdit), Name(beforeB));
 
   const int last = Rows() - 1;
   ClickRow(last);
@@ -629,7 +623,7 @@ TEST_F(Browsing, PageKeysStepThroughTheRowsAndStopAtTheEnds) {
   ShortcutKey(app, VK_NEXT);
   EXPECT_EQ(app.state.currentRow, 1);
   EXPECT_EQ(SelectedRow(), 1);
-  EXPECT_EQ(Shown(Page::Main, kIdPlayerName), Name(PlayerOfRow(1)));
+  EXPECT_EQ(Shown(Page::Main, kIdPlayerNameEdit), Name(PlayerOfRow(1)));
   const int last = Rows() - 1;
   ClickRow(last);
   ShortcutKey(app, VK_NEXT);
@@ -867,7 +861,6 @@ TEST_F(Browsing, RandomizeWritesMotionValuesInRange) {
   EXPECT_EQ(SendMessageW(Control(Page::Main, 1137), BM_GETCHECK, 0, 0), BST_CHECKED);
 }
 
-
 // --- What the user does reaches the records -----------------------------------
 //
 // The window remembers what its view controls hold and asks a control again
@@ -907,8 +900,8 @@ TEST_F(UserInput, EveryKindOfInputIsCollected) {
     enum { Typed, ComboKey, CheckClick, TrackbarKey, UpDownKey } how;
   };
   const Case cases[] = {
-      {"typed stat", Page::Stats, kIdAttack, kIdAttack, Case::Typed},
-      {"typed height", Page::Main, kIdHeight, kIdHeight, Case::Typed},
+      {"typed stat", Page::Stats, kIdFirstAbilityEdit, kIdFirstAbilityEdit, Case::Typed},
+      {"typed height", Page::Main, kIdHeightEdit, kIdHeightEdit, Case::Typed},
       {"strong foot by key", Page::Main, 1138, 1138, Case::ComboKey},
       {"skill clicked", Page::Stats, 1601, 1601, Case::CheckClick},
       {"grade by key", Page::Stats, kIdFirstPositionTrackbar, kIdFirstPositionTrackbar, Case::TrackbarKey},
@@ -965,23 +958,23 @@ TEST_F(UserInput, APageGetsThePlayerWhenItsTabIsChosen) {
   ClickRow(2);
   ClickTab(1);
   ASSERT_TRUE(IsWindowVisible(PageWindow(Page::Appearance)));
-  const PlayerControl* physique = FindPlayerViewControl(ViewPage::Appearance, kIdFirstPhysique);
+  const PlayerControl* physique = FindPlayerViewControl(ViewPage::Appearance, kIdFirstPhysiqueEdit);
   ASSERT_NE(physique, nullptr);
   const auto shownPhysique = [&](int row) {
     return std::to_wstring(static_cast<int>(GetField(PlayerOfRow(row), physique->field)) - 7);
   };
-  EXPECT_EQ(TextOf(Control(Page::Appearance, kIdFirstPhysique)), shownPhysique(2));
+  EXPECT_EQ(TextOf(Control(Page::Appearance, kIdFirstPhysiqueEdit)), shownPhysique(2));
   // Rows switched while the page is on screen write it at once.
   ClickRow(3);
-  EXPECT_EQ(TextOf(Control(Page::Appearance, kIdFirstPhysique)), shownPhysique(3));
+  EXPECT_EQ(TextOf(Control(Page::Appearance, kIdFirstPhysiqueEdit)), shownPhysique(3));
   const std::wstring typed = shownPhysique(3) == L"5" ? L"6" : L"5";
-  TypeChars(Page::Appearance, kIdFirstPhysique, typed);
+  TypeChars(Page::Appearance, kIdFirstPhysiqueEdit, typed);
   ClickTab(0);
   ClickRow(4);
   EXPECT_EQ(std::to_wstring(static_cast<int>(GetField(PlayerOfRow(3), physique->field)) - 7), typed);
   ClickTab(2);
   ClickTab(1);
-  EXPECT_EQ(TextOf(Control(Page::Appearance, kIdFirstPhysique)), shownPhysique(4));
+  EXPECT_EQ(TextOf(Control(Page::Appearance, kIdFirstPhysiqueEdit)), shownPhysique(4));
   // The team page as well.
   ClickTab(2);
   const TeamRecord& team = app.state.teams[static_cast<std::size_t>(PlayerOfRow(4).team_index)];
@@ -1071,7 +1064,7 @@ TEST_F(UserInput, ClicksAndArrowKeysLeaveOneRowSelected) {
     EXPECT_EQ(SelectedCount(), 1);
     EXPECT_EQ(SelectedRow(), row);
     EXPECT_EQ(app.state.currentRow, row);
-    EXPECT_EQ(Shown(Page::Main, kIdPlayerName), Name(PlayerOfRow(row)));
+    EXPECT_EQ(Shown(Page::Main, kIdPlayerNameEdit), Name(PlayerOfRow(row)));
   };
   SetFocus(List());
   MouseOnRow(3);
@@ -1118,7 +1111,6 @@ TEST_F(UserInput, EveryViewEditHoldsExactlyTheTextItIsGiven) {
   for (const TeamControl& c : TeamViewControls()) check(c.page, c.id, c.conversion);
   EXPECT_GT(edits, 40);
 }
-
 
 // --- Keys and focus -------------------------------------------------------------
 //
@@ -1167,7 +1159,7 @@ TEST_F(KeysAndFocus, CtrlSRightAfterAnOpenBringsTheSaveDialog) {
 // gone away (hidden) gives way to the player list.
 TEST_F(KeysAndFocus, ActivationGivesTheFocusBackToItsControl) {
   Load(20, WriteSample(20, "focus.bin"));
-  HWND height = Control(Page::Main, kIdHeight);
+  HWND height = Control(Page::Main, kIdHeightEdit);
   HWND combo = Combo();
   SetActiveWindow(main);
   for (HWND had : {height, combo, List()}) {
@@ -1200,7 +1192,6 @@ TEST_F(KeysAndFocus, TheShortcutsWorkWithTheFocusOnTheMainWindow) {
   EXPECT_EQ(TheScript().trims, 0);
 }
 
-
 // --- Unsaved work -------------------------------------------------------------------
 
 class UnsavedWork : public Browsing {
@@ -1218,7 +1209,7 @@ class UnsavedWork : public Browsing {
     return out;
   }
   void Edit() {
-    Type(Page::Main, kIdHeight, L"177");
+    Type(Page::Main, kIdHeightEdit, L"177");
     Pump(main);
   }
 };
@@ -1245,10 +1236,10 @@ TEST_F(UnsavedWork, TheTitleShowsAStarWhileSomethingIsUnsaved) {
   Load(21, path);
   const std::wstring name = L"star.bin";
   EXPECT_EQ(Title(), TitleOf(name, false));
-  const std::wstring height = TextOf(Control(Page::Main, kIdHeight));
+  const std::wstring height = TextOf(Control(Page::Main, kIdHeightEdit));
   Edit();
   EXPECT_EQ(Title(), TitleOf(name, true));  // only on screen so far
-  Type(Page::Main, kIdHeight, height);
+  Type(Page::Main, kIdHeightEdit, height);
   Pump(main);
   EXPECT_EQ(Title(), TitleOf(name, false));  // taken back
   Edit();
@@ -1320,7 +1311,7 @@ TEST_F(UnsavedWork, ClosingExitingAndOpeningAskToSave) {
     }
     if (IsWindow(main) && FileIsOpen(app.state) && app.state.edition == 20) {
       EXPECT_TRUE(HasUnsavedChanges(app));  // Cancel: the edit is still there
-      EXPECT_EQ(TextOf(Control(Page::Main, kIdHeight)), L"177");
+      EXPECT_EQ(TextOf(Control(Page::Main, kIdHeightEdit)), L"177");
     }
     if (IsWindow(main)) {
       TheScript().messageAnswers = {IDNO};

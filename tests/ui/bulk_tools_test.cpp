@@ -26,16 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kIdPlayerName = 1131;
-constexpr int kIdPlayerIdEdit = 1129;
-constexpr int kIdHeight = 1132;
-constexpr int kIdTeamName = 1128;
-constexpr int kIdSpeed = 1274, kIdJump = 1282, kIdLowPass = 1256;
-constexpr int kIdForm = 1304;
-constexpr int kIdEditedCheck = 1137;
-constexpr int kIdSleeves = 1452, kIdSocks = 1454, kIdShirttail = 1456, kIdBoots = 1437, kIdGlovesCheck = 1458;
-constexpr int kIdModelId = 1406;
-constexpr int kIdRegisteredPosition = 1139;
+constexpr int kIdSpeed = kIdFirstAbilityEdit + 2 * 12, kIdJump = kIdFirstAbilityEdit + 2 * 16, kIdLowPass = kIdFirstAbilityEdit + 2 * 3;
 
 std::wstring Wide(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
 
@@ -103,8 +94,8 @@ TEST_F(BulkTools, PresetButtonsWriteTheTierAndASwitchStoresIt) {
     const PlayerRecord before = RowRecord(0);
     Click(Page::Main, c.button);
     EXPECT_EQ(Shown(Page::Stats, StatEditIds()[0]), c.attack);
-    EXPECT_EQ(Shown(Page::Stats, kIdForm), c.form);
-    EXPECT_EQ(Shown(Page::Main, kIdHeight), L"181");
+    EXPECT_EQ(Shown(Page::Stats, kIdFormEdit), c.form);
+    EXPECT_EQ(Shown(Page::Main, kIdHeightEdit), L"181");
     EXPECT_TRUE(PlayersEqual(RowRecord(0), before)) << "the controls only";
   }
   // The last preset (Regular) is stored by the switch; Gold is checked apart.
@@ -256,8 +247,8 @@ TEST_F(BulkTools, CopyOntoTheShownPlayerStoresTheScreenFirstAndRefreshesThePages
   EXPECT_EQ(app.window.copyStatsDialog, dialog);
   // On-screen edits of the player (an aesthetic setting, which the copy
   // leaves) and of his team are stored before the copy rewrites the pages.
-  Type(Page::Main, kIdPlayerName, L"Renamed");
-  Type(Page::Main, kIdTeamName, L"Team Renamed");
+  Type(Page::Main, kIdPlayerNameEdit, L"Renamed");
+  Type(Page::Main, kIdTeamNameEdit, L"Team Renamed");
   SetDialogText(dialog, IDC_COPY_SOURCE, Wide(FormatNumber(source.player_id)));
   Press(dialog, IDC_DIALOG_OK);
   ASSERT_TRUE(IsWindow(dialog)) << "the dialog stays open";
@@ -267,7 +258,7 @@ TEST_F(BulkTools, CopyOntoTheShownPlayerStoresTheScreenFirstAndRefreshesThePages
   EXPECT_EQ(copied.changed, 1);
   EXPECT_EQ(std::u16string_view(copied.name), u"Renamed");
   EXPECT_EQ(Shown(Page::Stats, StatEditIds()[0]), Wide(FormatNumber(source.atk)));
-  EXPECT_EQ(Shown(Page::Main, kIdPlayerName), L"Renamed");
+  EXPECT_EQ(Shown(Page::Main, kIdPlayerNameEdit), L"Renamed");
   ASSERT_GE(copied.team_index, 0);
   EXPECT_EQ(std::u16string_view(app.state.teams[static_cast<std::size_t>(copied.team_index)].name), u"Team Renamed");
   Press(dialog, IDC_DIALOG_CANCEL);
@@ -337,7 +328,7 @@ TEST_F(BulkTools, FpcInvisibilityInPes18TicksGlovesAndRemovalClearsThem) {
   const int32_t mate = app.state.rowToPlayer[1];
   Command(IDM_SET_FPC_INVISIBLE);
   EXPECT_TRUE(Checked(Page::Appearance, kIdGlovesCheck));
-  EXPECT_EQ(Selection(Page::Appearance, kIdSocks), 2);
+  EXPECT_EQ(Selection(Page::Appearance, kIdSocksCombo), 2);
   EXPECT_EQ(Record(mate).gloves, 1);
   EXPECT_EQ(Record(mate).socks, 2);
   EXPECT_EQ(Record(mate).changed, 1);
@@ -352,23 +343,23 @@ TEST_F(BulkTools, ToggleTwiceRestoresTheShownPlayersKit) {
   Load(17);
   // A visible kit on screen: seasonal sleeves, standard socks, tucked, the
   // invisibility boots id.
-  for (int id : {kIdSleeves, kIdSocks, kIdShirttail}) {
+  for (int id : {kIdSleevesCombo, kIdSocksCombo, kIdShirttailCombo}) {
     WriteControl(app.window, {ViewPage::Appearance, id, ControlValue::Selection(0, 3)});
   }
-  Type(Page::Appearance, kIdBoots, L"38");
-  WriteControl(app.window, {ViewPage::Main, kIdRegisteredPosition, ControlValue::Selection(9, 13)});  // LWF
+  Type(Page::Appearance, kIdBootsIdEdit, L"38");
+  WriteControl(app.window, {ViewPage::Main, kIdRegisteredPositionCombo, ControlValue::Selection(9, 13)});  // LWF
   const PlayerRecord before = RowRecord(0);
   Command(IDM_TOGGLE_FPC);
-  EXPECT_EQ(Selection(Page::Appearance, kIdSocks), 2);
-  EXPECT_EQ(Selection(Page::Appearance, kIdSleeves), 1);
+  EXPECT_EQ(Selection(Page::Appearance, kIdSocksCombo), 2);
+  EXPECT_EQ(Selection(Page::Appearance, kIdSleevesCombo), 1);
   SetModifiers(true, false);
   ShortcutKey(app, 'I');
   SetModifiers(false, false);
   Pump(main);
-  EXPECT_EQ(Selection(Page::Appearance, kIdSleeves), 1);
-  EXPECT_EQ(Selection(Page::Appearance, kIdSocks), 0);
-  EXPECT_EQ(Selection(Page::Appearance, kIdShirttail), 1);
-  EXPECT_EQ(Shown(Page::Appearance, kIdBoots), L"0");
+  EXPECT_EQ(Selection(Page::Appearance, kIdSleevesCombo), 1);
+  EXPECT_EQ(Selection(Page::Appearance, kIdSocksCombo), 0);
+  EXPECT_EQ(Selection(Page::Appearance, kIdShirttailCombo), 1);
+  EXPECT_EQ(Shown(Page::Appearance, kIdBootsIdEdit), L"0");
   EXPECT_TRUE(PlayersEqual(RowRecord(0), before)) << "the controls only";
 }
 
@@ -386,7 +377,7 @@ TEST_F(BulkTools, ClearAndSetFlagsReachTheTeammates) {
   EXPECT_EQ(Record(mate).edited_face + Record(mate).edited_strip, 0);
   EXPECT_EQ(Record(mate).changed, 1);
   Command(IDM_SET_EDITED_FLAG);
-  EXPECT_TRUE(Checked(Page::Main, kIdEditedCheck));
+  EXPECT_TRUE(Checked(Page::Main, kIdEditedPlayerCheck));
   EXPECT_EQ(Record(mate).edited, 1);
 }
 
@@ -402,12 +393,12 @@ TEST_F(BulkTools, SetEditedOnAPlayerWithoutATeamTicksOnlyHisBox) {
   ClickRow(1);
   ClickRow(0);
   ASSERT_EQ(RowRecord(0).team_index, -1);
-  Type(Page::Main, kIdEditedCheck, L"");
-  SendMessageW(Control(Page::Main, kIdEditedCheck), BM_SETCHECK, BST_UNCHECKED, 0);
+  Type(Page::Main, kIdEditedPlayerCheck, L"");
+  SendMessageW(Control(Page::Main, kIdEditedPlayerCheck), BM_SETCHECK, BST_UNCHECKED, 0);
   ForgetViewValues(app.window);
   const std::vector<PlayerRecord> before = app.state.players;
   Command(IDM_SET_EDITED_FLAG);
-  EXPECT_TRUE(Checked(Page::Main, kIdEditedCheck));
+  EXPECT_TRUE(Checked(Page::Main, kIdEditedPlayerCheck));
   for (std::size_t i = 0; i < before.size(); ++i) {
     EXPECT_EQ(app.state.players[i].edited, before[i].edited) << i;
     EXPECT_EQ(app.state.players[i].changed, before[i].changed) << i;
@@ -420,11 +411,11 @@ TEST_F(BulkTools, FixDatabaseRepairsEveryRecordAndShowsTheShownPlayerAgain) {
   Record(shown).is_copy = 0;
   Record(shown).model_id = 0;
   Record(shown).edited_hair = 1;
-  Type(Page::Appearance, kIdModelId, L"4242");
+  Type(Page::Appearance, kIdModelIdEdit, L"4242");
   Command(IDM_FIX_DATABASE);
   EXPECT_EQ(Record(shown).model_id, Record(shown).player_id);
   EXPECT_EQ(Record(shown).changed, 1);
-  EXPECT_EQ(Shown(Page::Appearance, kIdModelId), Wide(FormatNumber(Record(shown).player_id)));
+  EXPECT_EQ(Shown(Page::Appearance, kIdModelIdEdit), Wide(FormatNumber(Record(shown).player_id)));
   EXPECT_FALSE(Checked(Page::Appearance, 1402));
   for (const PlayerRecord& p : app.state.players) {
     EXPECT_EQ(p.edited_face + p.edited_hair + p.edited_physique + p.edited_strip, 0);
@@ -439,7 +430,7 @@ TEST_F(BulkTools, FlagCommandsWithoutAFileDoNothing) {
                  IDM_FIX_DATABASE}) {
     Command(id);
   }
-  EXPECT_FALSE(Checked(Page::Main, kIdEditedCheck));
+  EXPECT_FALSE(Checked(Page::Main, kIdEditedPlayerCheck));
   Command(IDM_SWAP_STATS);
   EXPECT_EQ(app.window.swapStatsDialog, nullptr);
   EXPECT_TRUE(TheScript().messages.empty());

@@ -30,8 +30,6 @@ namespace fs = std::filesystem;
 
 std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
-constexpr int kIdFirstStatEdit = 1250;  // stats page
-
 class FindAndRevert : public EditorWithFilesTest {
  protected:
   // The keys reach the editor's own shortcut table and squad trim.
@@ -142,7 +140,7 @@ TEST_F(FindAndRevert, FindsByNamePartInListOrderAndWraps) {
   EXPECT_EQ(Dialog(), nullptr);
   PressKey(List(), VK_F3);
   EXPECT_EQ(SelectedRow(), 3);
-  PressKey(Control(Page::Stats, kIdFirstStatEdit), VK_F3);
+  PressKey(Control(Page::Stats, kIdFirstAbilityEdit), VK_F3);
   EXPECT_EQ(SelectedRow(), 9);
   EXPECT_EQ(Dialog(), nullptr);
 }

@@ -27,9 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kIdHeight = 1132;
-constexpr int kIdPlayingStyle = 1140;
-constexpr int kIdFirstMotionSpin = 1501;
+constexpr int kIdFirstMotionSpin = kIdFirstMotionEdit + 1;
 
 // A drop of these files, as the shell hands it to the window.
 HDROP MakeDrop(const std::vector<std::wstring>& files) {
@@ -118,7 +116,7 @@ class OpenAnywhere : public EditorWithFilesTest {
             FileIsOpen(app.state),
             TextOf(main),
             static_cast<int>(SendMessageW(GetDlgItem(main, kIdPlayerList), LVM_GETITEMCOUNT, 0, 0)),
-            static_cast<int>(SendMessageW(GetDlgItem(main, kIdPlayingStyle), CB_GETCOUNT, 0, 0)),
+            static_cast<int>(SendMessageW(GetDlgItem(main, kIdStyleCombo), CB_GETCOUNT, 0, 0)),
             low};
   }
 
@@ -311,7 +309,7 @@ TEST_F(OpenAnywhere, UnsavedWorkIsAskedAboutFirst) {
     for (const int answer : {IDCANCEL, IDNO}) {
       SCOPED_TRACE(testing::Message() << NameOf(way) << " " << answer);
       Load(20, edited);
-      SetWindowTextW(Control(Page::Main, kIdHeight), L"177");
+      SetWindowTextW(Control(Page::Main, kIdHeightEdit), L"177");
       Pump(main);
       ASSERT_TRUE(HasUnsavedChanges(app));
       TheScript().messages.clear();

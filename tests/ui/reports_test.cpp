@@ -15,14 +15,13 @@
 #include "harness.h"
 #include "reports/roster_export.h"
 #include "resources/resource.h"
+#include "views/control_ids.h"
 #include "views/view_text.h"
 
 namespace zem::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kIdHeight = 1132;  // general info: the shown player's height
 
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -140,7 +139,7 @@ TEST_F(Reports, TheShownPlayersEditsAreCommittedBeforeTheComparison) {
   Load(21, path);
   const PlayerRecord shown = app.state.players[static_cast<std::size_t>(app.state.rowToPlayer[0])];
   const uint8_t height = static_cast<uint8_t>(shown.height == 199 ? 198 : 199);
-  SetWindowTextW(Control(Page::Main, kIdHeight), std::to_wstring(height).c_str());
+  SetWindowTextW(Control(Page::Main, kIdHeightEdit), std::to_wstring(height).c_str());
   Compare(path);
   ASSERT_EQ(TheScript().modalDialogs.size(), 1u);
   const std::wstring line = L"    Player " + std::to_wstring(shown.slot + 1) + L" (PID " +
@@ -199,7 +198,7 @@ TEST_F(Reports, RostersAreWrittenIntoTheWorkingFolderFromTheRecords) {
   EXPECT_EQ(first.substr(0, 3), "\xEF\xBB\xBF");
 
   // Edits still only on screen are not written; a stored change is, over the old file.
-  SetWindowTextW(Control(Page::Main, kIdHeight), L"123");
+  SetWindowTextW(Control(Page::Main, kIdHeightEdit), L"123");
   app.state.teams[0].shirt_numbers[0] = 77;
   OutputRosters();
   const std::string second = ReadText(folder / kRosterFileName);

@@ -20,8 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kIdPlayerName = 1131;
-
 std::wstring Wide(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
 
 class RuleCheckWindow : public EditorWithFilesTest {
@@ -119,7 +117,7 @@ TEST_F(RuleCheckWindow, TheCheckReadsTheEditsOnScreen) {
   ChooseTeam(1);
   const int32_t shown = app.state.rowToPlayer[static_cast<std::size_t>(app.state.currentRow)];
   ASSERT_EQ(app.state.players[static_cast<std::size_t>(shown)].edited, 0);
-  SetWindowTextW(Control(Page::Main, kIdPlayerName), L"Renamed On Screen");
+  SetWindowTextW(Control(Page::Main, kIdPlayerNameEdit), L"Renamed On Screen");
   Command(IDM_CHECK_CURRENT_TEAM);
   EXPECT_NE(ResultText().find(L"\u2022 Checking Renamed On Screen\r\n"), std::wstring::npos) << ResultText();
   EXPECT_EQ(app.state.players[static_cast<std::size_t>(shown)].edited, 1);
@@ -131,7 +129,7 @@ TEST_F(RuleCheckWindow, SelectTeamsOpensOneReportPerChosenTeamInListOrder) {
   Open(19, db);
   ASSERT_EQ(app.state.teams[1].listed, 0);
   ChooseTeam(1);
-  SetWindowTextW(Control(Page::Main, kIdPlayerName), L"Renamed Before Selecting");
+  SetWindowTextW(Control(Page::Main, kIdPlayerNameEdit), L"Renamed Before Selecting");
   TheScript().teamsToSelect = {3, 0, 2};
   Command(IDM_CHECK_SELECTED_TEAMS);
 

@@ -22,9 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kIdPlayerName = 1131;
-constexpr int kIdAbbreviation = 1127;
-constexpr int kIdShirtNumber = 1135;
 constexpr wchar_t kVersionError[] =
     L"Invalid SQD file!\r\nPlease save a SQD for this team using a 20a-compatible version of zemEditor.";
 
@@ -129,7 +126,7 @@ TEST_F(SquadFiles, SaveSquadProposesTheAbbreviationOrExportSqd) {
   ChooseTeam(1);
   for (const auto& c : cases) {
     TheScript().saveRequests.clear();
-    Type(Page::Main, kIdAbbreviation, c.typed);
+    Type(Page::Main, kIdTeamAbbrEdit, c.typed);
     Command(IDM_SAVE_SQUAD);  // cancelled
     ASSERT_EQ(TheScript().saveRequests.size(), 1u);
     const DialogRequest& r = TheScript().saveRequests[0];
@@ -147,7 +144,7 @@ TEST_F(SquadFiles, SaveSquadWritesTheCoreBytesAfterStoringTheEdits) {
   Load(18, WriteSample(18, "save.bin"));
   ChooseTeam(2);
   ClickRow(1);
-  Type(Page::Main, kIdPlayerName, L"Edited Onscreen");
+  Type(Page::Main, kIdPlayerNameEdit, L"Edited Onscreen");
   const fs::path out = folder / "team.sqd";
   WriteBytes(out, std::vector<uint8_t>(10, 0xEE));  // an older file, overwritten
   SaveSquad(out);
@@ -333,7 +330,7 @@ TEST_F(SquadFiles, LoadSquadFromAnotherEditionRefreshesListAndPages) {
   ChooseTeam(1);
   ClickRow(3);
   const int32_t typed_on = app.state.rowToPlayer[3];
-  Type(Page::Main, kIdPlayerName, L"Typed But Not Stored");
+  Type(Page::Main, kIdPlayerNameEdit, L"Typed But Not Stored");
   LoadSquad(sqd, Ok());
   EXPECT_TRUE(TheScript().messages.empty());
 
@@ -351,10 +348,10 @@ TEST_F(SquadFiles, LoadSquadFromAnotherEditionRefreshesListAndPages) {
   EXPECT_NE(Name(app.state.players[typed_on]), L"Typed But Not Stored");
   EXPECT_EQ(SelectedRow(), 0);
   EXPECT_EQ(app.state.currentRow, 0);
-  EXPECT_EQ(Shown(Page::Main, kIdPlayerName), Name(PlayerOfRow(0)));
+  EXPECT_EQ(Shown(Page::Main, kIdPlayerNameEdit), Name(PlayerOfRow(0)));
   const TeamRecord& t = Team();
   EXPECT_EQ(t.changed, 1);
-  EXPECT_EQ(Shown(Page::Main, kIdShirtNumber), std::to_wstring(t.shirt_numbers[PlayerOfRow(0).slot]));
+  EXPECT_EQ(Shown(Page::Main, kIdShirtNumberEdit), std::to_wstring(t.shirt_numbers[PlayerOfRow(0).slot]));
   EXPECT_EQ(t.shirt_numbers[0], file.ShirtNumbers()[0]);
   // Switching rows now stores nothing that was not imported.
   const std::vector<PlayerRecord> after = app.state.players;
