@@ -46,17 +46,18 @@ bool RecordsUnsaved(const EditorState& st) {
   for (std::size_t i = 0; i < st.players.size(); ++i) {
     const PlayerRecord& now = st.players[i];
     if (!now.changed) continue;
+    std::optional<PlayerRecord> decoded;
+    const PlayerRecord* then = nullptr;
     if (all_decoded) {
-      // The same bytes up to the bookkeeping at the record's end: the same record.
-      const PlayerRecord& then = st.savedPlayersDecoded[i];
-      if (std::memcmp(&now, &then, offsetof(PlayerRecord, changed)) == 0) continue;
-      if (!SameStoredPlayer(st.edition, now, WithBookkeepingOf(then, now))) return true;
-      continue;
+      then = &st.savedPlayersDecoded[i];
+    } else {
+      decoded = SavedPlayerOf(st, static_cast<int32_t>(i));
+      if (!decoded) return true;
+      then = &*decoded;
     }
-    const std::optional<PlayerRecord> then = SavedPlayerOf(st, static_cast<int32_t>(i));
-    if (!then) return true;
-    if (SameBytes(now, *then)) continue;
-    if (!SameStoredPlayer(st.edition, now, *then)) return true;
+    // The same bytes up to the bookkeeping at the record's end: the same record.
+    if (std::memcmp(&now, then, offsetof(PlayerRecord, changed)) == 0) continue;
+    if (!SameStoredPlayer(st.edition, now, WithBookkeepingOf(*then, now))) return true;
   }
   for (std::size_t i = 0; i < st.teams.size(); ++i) {
     const TeamRecord& now = st.teams[i];
