@@ -188,6 +188,10 @@ void DrawNumberBorder(HWND n, HDC dc, RECT r) {
 
 bool DrawnByPage(const BehaviourData& d) { return d.drawnByPage && !d.overlapped; }
 
+// A text given to a number its page draws waits in the behaviour (PutOffText);
+// a box drawn by its page takes its text at once, as a box does.
+bool PutsOffText(const BehaviourData& d) { return d.standIn && !d.box && DrawnByPage(d); }
+
 // What the page asks of a number it draws goes straight to the edit's own
 // procedure: a message sent to the number passes first through the subclass
 // that its up-down puts on its buddy, which looks its data up as a window
@@ -639,7 +643,7 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   BehaviourData& d = *data;
   if (d.standIn) {
     if (d.textPutOff && !KeepsTextPutOff(m)) FlushText(d, w);
-    if (m == WM_SETTEXT && DrawnByPage(d) && !d.box) return PutOffText(d, w, reinterpret_cast<const wchar_t*>(lp));
+    if (m == WM_SETTEXT && PutsOffText(d)) return PutOffText(d, w, reinterpret_cast<const wchar_t*>(lp));
     if (d.textPutOff && (m == WM_GETTEXT || m == WM_GETTEXTLENGTH)) return AnswerText(d, m, wp, lp);
     switch (m) {
       case WM_SETFOCUS: BecomeOwnWindow(d, w); break;
@@ -889,15 +893,14 @@ void DrawNumbersOnPage(HWND page, const std::vector<HWND>& numbers) {
 }
 
 void SetControlText(HWND control, const wchar_t* text) {
-  if (BehaviourData* d = DataOf(control); d && d->standIn && !d->box && DrawnByPage(*d)) {
+  if (BehaviourData* d = DataOf(control); d && PutsOffText(*d)) {
     PutOffText(*d, control, text);
     return;
   }
   SetWindowTextW(control, text);
 }
 
-void NoteSpinOfNumber(HWND spin) {
-  HWND number = reinterpret_cast<HWND>(SendMessageW(spin, UDM_GETBUDDY, 0, 0));
+void NoteSpinOfNumber(HWND spin, HWND number) {
   if (BehaviourData* d = number ? DataOf(number) : nullptr) d->spin = spin;
 }
 

@@ -53,7 +53,7 @@ void SetControlText(HWND control, const wchar_t* text);
 // design rectangles place them, below it in Z order: each time the number
 // paints, the up-down is painted again after it, so that a new value never
 // hides the arrows.
-void NoteSpinOfNumber(HWND spin);
+void NoteSpinOfNumber(HWND spin, HWND number);
 
 // The rectangle recorded by AttachBehaviour; nothing for a window without a
 // behaviour.

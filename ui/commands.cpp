@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "editfile/load_error.h"
 #include "editfile/open_any_edition.h"
 #include "editfile/open_save.h"
 #include "resources/resource.h"
@@ -56,8 +57,6 @@ void RunStep(App& app, Step step) {
   MirrorUpdate(app, step(app.state, values));
 }
 
-}  // namespace
-
 // --- Opening and saving ---------------------------------------------------
 
 // The code and the general advice, then what was wrong in the error's own words.
@@ -71,8 +70,6 @@ void ShowLoadFailure(App& app, const LoadError& error) {
                 error.code(), reason.c_str());
   Warn(app, text, kErrorCaption);
 }
-
-namespace {
 
 void LoadCommand(App& app, int edition) {
   if (!MayDiscardOpenFile(app)) return;

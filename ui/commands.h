@@ -8,7 +8,6 @@
 
 #include <filesystem>
 
-#include "editfile/load_error.h"
 
 namespace zem {
 
@@ -26,8 +25,6 @@ void OpenInWindow(App& app, const std::filesystem::path& path, int edition);
 // The same for a file of an edition not known: each edition's key is tried,
 // newest first, and the pages follow the edition found.
 void OpenAnyEditionInWindow(App& app, const std::filesystem::path& path);
-// "File loading failed with code N. ..." for a failed open.
-void ShowLoadFailure(App& app, const LoadError& error);
 // The Save command: the save dialog, then the view committed and the file
 // saved with its backup; failures are shown. True when the file was saved.
 bool SaveOpenFile(App& app);

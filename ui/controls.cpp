@@ -48,17 +48,17 @@ void SetUpTabs(HWND tabs) {
 // which the window sets before it creates its first control.
 float LayoutScale(const WindowState& w) { return w.layoutScale > 0.0f ? w.layoutScale : 1.0f; }
 
-// An up-down with a buddy places itself beside the buddy as the buddy is now,
-// at the present scale (narrowing the buddy). Its design rectangle is where it
-// would have put itself beside the buddy at the design size: the same
-// distance from the buddy's right, top and bottom edges, and its own width.
-// What that distance is is learnt here, from the first such up-down.
 // The design rectangle of an up-down beside a buddy with design rectangle
 // `buddy`, at the distances `o` (WindowState::upDownBesideBuddy).
 RECT UpDownBeside(const RECT& buddy, const RECT& o) {
   return RECT{buddy.right + o.left, buddy.top + o.top, buddy.right + o.left + o.right, buddy.bottom + o.bottom};
 }
 
+// An up-down with a buddy places itself beside the buddy as the buddy is now,
+// at the present scale (narrowing the buddy). Its design rectangle is where it
+// would have put itself beside the buddy at the design size: the same
+// distance from the buddy's right, top and bottom edges, and its own width.
+// What that distance is is learnt here, from the first such up-down.
 RECT LearnUpDownPlace(WindowState& window, HWND updown, HWND buddy, float s) {
   const RECT placed = WindowRectInParent(updown);
   const std::optional<RECT> buddyDesign = buddy ? ControlDesignRect(buddy) : std::nullopt;
@@ -141,7 +141,11 @@ HWND CreateControl(App& app, HWND parent, const CatalogueEntry& c, HWND previous
     RelayoutControl(w, s);
     if (c.kind == ControlKind::UpDown && !placedHere && previous) RelayoutControl(previous, s);
   }
-  if (c.kind == ControlKind::UpDown) NoteSpinOfNumber(w);
+  // Its buddy is the control created just before it (set above, or the one
+  // an automatic buddy takes).
+  if (c.kind == ControlKind::UpDown) {
+    NoteSpinOfNumber(w, previous ? previous : reinterpret_cast<HWND>(SendMessageW(w, UDM_GETBUDDY, 0, 0)));
+  }
   return w;
 }
 
