@@ -136,23 +136,32 @@ bool MakeAndDecodePlayerTable(int edition, std::span<const uint8_t> data, uint32
   Tables t;
   if (!players.empty() || !CheckTables(edition, data.size(), table_offset, appearance_offset, count, t)) return false;
   pesx::ReserveBig(players, count);
-  // The caller's thread makes the records a run at a time, and the other
-  // threads decode every run made so far: the records are written by the
-  // making and by the decode at once instead of one after the other.
-  // Appending within the capacity moves no record, so the decoding threads
-  // keep writing through `records`, and they touch no record that is not
-  // made yet. Before that, each of them has the system bring in a share of
-  // the records' fresh memory, so that its pages are cleared on several
-  // cores rather than at the maker's first writes; only once every thread
-  // is started (run 0 is called after that), since bringing memory in holds
-  // back the starting of threads.
+  // One thread makes the records a run at a time, and the others decode
+  // every run made so far: the records are written by the making and by the
+  // decode at once instead of one after the other. Appending within the
+  // capacity moves no record, so the decoding threads keep writing through
+  // `records`, and they touch no record that is not made yet. The first of
+  // the started threads to run makes them (the caller's thread when none
+  // has by the time it is done with side.once). Before decoding, each of the
+  // others has the system bring in a share of the records' fresh memory, so
+  // that its pages are cleared on several cores rather than at the maker's
+  // first writes; only once every thread is started (run 0 is called after
+  // that), since bringing memory in holds back the starting of threads.
   PlayerRecord* const records = players.data();
   const unsigned runs = DecodeThreads(threads, count);
   const std::size_t pieces = PiecesOf(count);
   std::atomic<bool> all_started{false};
+  std::atomic<bool> making_taken{false};
   std::atomic<std::size_t> made{0};
   std::atomic<std::size_t> next{0};
-  // side.once on the caller's thread once it has made the records (what it
+  const auto make = [&] {
+    const PlayerRecord fresh = NewPlayer();
+    while (players.size() < count) {
+      players.insert(players.end(), std::min(kPlayersPerPiece, count - players.size()), fresh);
+      made.store(players.size(), std::memory_order_release);
+    }
+  };
+  // side.once on the caller's thread while the records are made (what it
   // allocates is then the caller's, as when it is done alone); side.then on
   // every piece, right after its decode when side.once has returned by then,
   // else in a second round over the pieces. A piece is 0 until decoded, then
@@ -162,21 +171,21 @@ bool MakeAndDecodePlayerTable(int edition, std::span<const uint8_t> data, uint32
   const std::unique_ptr<std::atomic<uint8_t>[]> state(side.then ? new std::atomic<uint8_t>[pieces]() : nullptr);
   pesx::RunOnThreads(runs, [&](unsigned k) {
     if (k > 0) {
-      Wait(all_started);
-      // The first thread started often runs last (it waits for the maker's
-      // core), so the shares go backwards: it brings in the end.
-      pesx::PrefaultShare(records, count * sizeof(PlayerRecord), runs - 1 - k, runs - 1);
+      if (!making_taken.exchange(true, std::memory_order_relaxed)) {
+        make();
+      } else {
+        Wait(all_started);
+        // The first thread started often runs last (it waits for the
+        // caller's core), so the shares go backwards: it brings in the end.
+        pesx::PrefaultShare(records, count * sizeof(PlayerRecord), runs - 1 - k, runs - 1);
+      }
     } else {
       all_started.store(true, std::memory_order_release);
-      const PlayerRecord fresh = NewPlayer();
-      while (players.size() < count) {
-        players.insert(players.end(), std::min(kPlayersPerPiece, count - players.size()), fresh);
-        made.store(players.size(), std::memory_order_release);
-      }
       if (side.once) {
         side.once();
         once_done.store(true, std::memory_order_release);
       }
+      if (!making_taken.exchange(true, std::memory_order_relaxed)) make();
     }
     for (std::size_t p; (p = next.fetch_add(1, std::memory_order_relaxed)) < pieces;) {
       const std::span<PlayerRecord> piece = Piece(records, count, p);

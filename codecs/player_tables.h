@@ -37,8 +37,8 @@ bool DecodePlayerTable(int edition, std::span<const uint8_t> data, uint32_t tabl
                        uint32_t appearance_offset, std::span<PlayerRecord> players, unsigned threads = 0);
 
 // Work that MakeAndDecodePlayerTable does beside the decode: `once` (when
-// given) once, on the caller's thread after the records are made, while the
-// other threads decode; `then` (when given) on every run of decoded records,
+// given) once, on the caller's thread, while other threads make and decode
+// the records; `then` (when given) on every run of decoded records,
 // each record in exactly one run, none before `once` has returned. Runs go
 // to several threads at once: `then` may only change the records it is given.
 struct DecodeAlongside {
