@@ -1,8 +1,12 @@
 #include "codecs/player_tables.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
 #include <vector>
 
+#include "crypter/huge_pages.h"
 #include "crypter/parallel_runs.h"
 
 namespace zem {
@@ -60,6 +64,29 @@ void DecodeRun(const Tables& t, std::span<const uint8_t> data, uint32_t table_of
 // Below this many players a thread's start costs about what it saves.
 constexpr std::size_t kPlayersPerThread = 2048;
 
+// The threads take runs of this many records in turn, each the next one no
+// thread has taken: a thread that starts late (a new thread often waits for
+// the core of the thread that started it until that one blocks) takes fewer
+// runs instead of holding up the end. Small enough to share the work evenly,
+// big enough that taking a run costs nothing beside decoding it.
+constexpr std::size_t kPlayersPerPiece = 256;
+
+std::size_t PiecesOf(std::size_t count) { return (count + kPlayersPerPiece - 1) / kPlayersPerPiece; }
+
+std::span<PlayerRecord> Piece(PlayerRecord* records, std::size_t count, std::size_t piece) {
+  const std::size_t begin = piece * kPlayersPerPiece;
+  return {records + begin, std::min(kPlayersPerPiece, count - begin)};
+}
+
+void Wait(const std::atomic<bool>& flag) {
+  while (!flag.load(std::memory_order_acquire)) std::this_thread::yield();
+}
+
+unsigned DecodeThreads(unsigned threads, std::size_t count) {
+  if (threads == 0) threads = pesx::ThreadsWorth(count, kPlayersPerThread);
+  return static_cast<unsigned>(std::clamp<std::size_t>(count, 1, std::min(threads, pesx::kMaxRunThreads)));
+}
+
 }  // namespace
 
 uint32_t PlayerEntrySize(int edition) { return IsEdition(edition) ? PlayerLayoutOf(edition).entry_size : 0; }
@@ -89,16 +116,93 @@ bool DecodePlayerTable(int edition, std::span<const uint8_t> data, uint32_t tabl
                        uint32_t appearance_offset, std::span<PlayerRecord> players, unsigned threads) {
   Tables t;
   if (!CheckTables(edition, data.size(), table_offset, appearance_offset, players.size(), t)) return false;
-  if (threads == 0) threads = pesx::ThreadsWorth(players.size(), kPlayersPerThread);
-  threads = static_cast<unsigned>(std::clamp<std::size_t>(players.size(), 1, std::min(threads, pesx::kMaxRunThreads)));
   // Every record comes from its own entries alone, so runs of records decode
-  // independently, one a thread. Threads of their own, not RunOnPool's: with
-  // the decode on kept threads the soak's resident memory rose by a third.
-  const std::size_t per_run = (players.size() + threads - 1) / threads;
-  pesx::RunOnThreads(threads, [&](unsigned k) {
-    const std::size_t begin = std::min(players.size(), k * per_run);
-    DecodeRun(t, data, table_offset, appearance_offset, begin,
-              players.subspan(begin, std::min(per_run, players.size() - begin)));
+  // independently. Threads of their own, not RunOnPool's: with the decode on
+  // kept threads the soak's resident memory rose by a third.
+  const std::size_t pieces = PiecesOf(players.size());
+  std::atomic<std::size_t> next{0};
+  pesx::RunOnThreads(DecodeThreads(threads, players.size()), [&](unsigned) {
+    for (std::size_t p; (p = next.fetch_add(1, std::memory_order_relaxed)) < pieces;) {
+      DecodeRun(t, data, table_offset, appearance_offset, p * kPlayersPerPiece,
+                Piece(players.data(), players.size(), p));
+    }
+  });
+  return true;
+}
+
+bool MakeAndDecodePlayerTable(int edition, std::span<const uint8_t> data, uint32_t table_offset,
+                              uint32_t appearance_offset, std::size_t count, std::vector<PlayerRecord>& players,
+                              const DecodeAlongside& side, unsigned threads) {
+  Tables t;
+  if (!players.empty() || !CheckTables(edition, data.size(), table_offset, appearance_offset, count, t)) return false;
+  pesx::ReserveBig(players, count);
+  // One thread makes the records a run at a time, and the others decode
+  // every run made so far: the records are written by the making and by the
+  // decode at once instead of one after the other. Appending within the
+  // capacity moves no record, so the decoding threads keep writing through
+  // `records`, and they touch no record that is not made yet. The first of
+  // the started threads to run makes them (the caller's thread when none
+  // has by the time it is done with side.once). Before decoding, each of the
+  // others has the system bring in a share of the records' fresh memory, so
+  // that its pages are cleared on several cores rather than at the maker's
+  // first writes; only once every thread is started (run 0 is called after
+  // that), since bringing memory in holds back the starting of threads.
+  PlayerRecord* const records = players.data();
+  const unsigned runs = DecodeThreads(threads, count);
+  const std::size_t pieces = PiecesOf(count);
+  std::atomic<bool> all_started{false};
+  std::atomic<bool> making_taken{false};
+  std::atomic<std::size_t> made{0};
+  std::atomic<std::size_t> next{0};
+  const auto make = [&] {
+    const PlayerRecord fresh = NewPlayer();
+    while (players.size() < count) {
+      players.insert(players.end(), std::min(kPlayersPerPiece, count - players.size()), fresh);
+      made.store(players.size(), std::memory_order_release);
+    }
+  };
+  // side.once on the caller's thread while the records are made (what it
+  // allocates is then the caller's, as when it is done alone); side.then on
+  // every piece, right after its decode when side.once has returned by then,
+  // else in a second round over the pieces. A piece is 0 until decoded, then
+  // 1, or 2 once side.then has had it.
+  std::atomic<bool> once_done{!side.once};
+  std::atomic<std::size_t> next_then{side.then ? 0 : pieces};
+  const std::unique_ptr<std::atomic<uint8_t>[]> state(side.then ? new std::atomic<uint8_t>[pieces]() : nullptr);
+  pesx::RunOnThreads(runs, [&](unsigned k) {
+    if (k > 0) {
+      if (!making_taken.exchange(true, std::memory_order_relaxed)) {
+        make();
+      } else {
+        Wait(all_started);
+        // The first thread started often runs last (it waits for the
+        // caller's core), so the shares go backwards: it brings in the end.
+        pesx::PrefaultShare(records, count * sizeof(PlayerRecord), runs - 1 - k, runs - 1);
+      }
+    } else {
+      all_started.store(true, std::memory_order_release);
+      if (side.once) {
+        side.once();
+        once_done.store(true, std::memory_order_release);
+      }
+      if (!making_taken.exchange(true, std::memory_order_relaxed)) make();
+    }
+    for (std::size_t p; (p = next.fetch_add(1, std::memory_order_relaxed)) < pieces;) {
+      const std::span<PlayerRecord> piece = Piece(records, count, p);
+      while (made.load(std::memory_order_acquire) < p * kPlayersPerPiece + piece.size()) std::this_thread::yield();
+      DecodeRun(t, data, table_offset, appearance_offset, p * kPlayersPerPiece, piece);
+      if (!side.then) continue;
+      const bool then_now = once_done.load(std::memory_order_acquire);
+      if (then_now) side.then(piece);
+      state[p].store(then_now ? 2 : 1, std::memory_order_release);
+    }
+    if (next_then.load(std::memory_order_relaxed) >= pieces) return;
+    Wait(once_done);
+    for (std::size_t p; (p = next_then.fetch_add(1, std::memory_order_relaxed)) < pieces;) {
+      uint8_t s;
+      while ((s = state[p].load(std::memory_order_acquire)) == 0) std::this_thread::yield();
+      if (s == 1) side.then(Piece(records, count, p));
+    }
   });
   return true;
 }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <vector>
 
 #include "codecs/player_codec.h"
 #include "model/edition.h"
@@ -33,6 +35,26 @@ const PlayerEntryLayout* AppearanceLayoutOf(int edition);
 // same for every number of threads.
 bool DecodePlayerTable(int edition, std::span<const uint8_t> data, uint32_t table_offset,
                        uint32_t appearance_offset, std::span<PlayerRecord> players, unsigned threads = 0);
+
+// Work that MakeAndDecodePlayerTable does beside the decode: `once` (when
+// given) once, on the caller's thread, while other threads make and decode
+// the records; `then` (when given) on every run of decoded records,
+// each record in exactly one run, none before `once` has returned. Runs go
+// to several threads at once: `then` may only change the records it is given.
+struct DecodeAlongside {
+  std::function<void()> once;
+  std::function<void(std::span<PlayerRecord>)> then;
+};
+
+// DecodePlayerTable into `count` new records (NewPlayer(), then decoded)
+// appended to `players`, which must be empty; the records are made while the
+// ones already made are decoded, and `side` is done beside. Returns false,
+// making nothing and doing nothing of `side`, when `players` is not empty or
+// DecodePlayerTable would return false. May throw std::bad_alloc before it
+// makes anything (the records' room); `side` must not throw.
+bool MakeAndDecodePlayerTable(int edition, std::span<const uint8_t> data, uint32_t table_offset,
+                              uint32_t appearance_offset, std::size_t count, std::vector<PlayerRecord>& players,
+                              const DecodeAlongside& side = {}, unsigned threads = 0);
 
 // Encodes every record that the edition writes (17-21: `changed`; 16:
 // `changed` and `listed`) over its own entry; all other bytes stay. Returns

@@ -65,26 +65,25 @@ void ReserveBig(std::vector<T>& v, std::size_t n) {
   AdviseHugePages(v.data(), n * sizeof(T));
 }
 
-// Has the system back [p, p + n) with memory now, a piece per thread, before
-// the caller writes it: the pages are then there for the first write, and the
-// system clears them on several cores instead of on the writer's alone. Only
-// worth it for a buffer of many megabytes about to be written whole. On
-// systems (or kernels) without MADV_POPULATE_WRITE it does nothing; the
-// memory stays the caller's either way.
-inline void PrefaultOnThreads([[maybe_unused]] void* p, [[maybe_unused]] std::size_t n) {
+// Has the system back share `k` of `shares` about equal pieces of [p, p + n)
+// (whole small pages) with memory now, before the caller writes it: called
+// for every share, each on a thread of its own, the system clears the pages
+// on several cores instead of on the writer's alone. Only worth it for a
+// buffer of many megabytes about to be written whole. On systems (or
+// kernels) without MADV_POPULATE_WRITE it does nothing; the memory stays the
+// caller's either way.
+inline void PrefaultShare([[maybe_unused]] void* p, [[maybe_unused]] std::size_t n, [[maybe_unused]] unsigned k,
+                          [[maybe_unused]] unsigned shares) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
   constexpr std::size_t kSmallPage = 4096;
-  const unsigned threads = ThreadsWorth(n, kHugePageSize);
-  if (p == nullptr || threads < 2) return;
+  if (p == nullptr || n == 0 || k >= shares) return;
   const auto begin = reinterpret_cast<uintptr_t>(p) & ~uintptr_t{kSmallPage - 1};
   const uintptr_t end = reinterpret_cast<uintptr_t>(p) + n;
-  const std::size_t per = ((end - begin) / threads + kSmallPage - 1) & ~(kSmallPage - 1);
-  RunOnPool(threads, [&](unsigned k) {
-    const uintptr_t from = begin + k * per;
-    if (from >= end) return;
-    const std::size_t length = from + per < end ? per : end - from;
-    (void)madvise(reinterpret_cast<void*>(from), length, MADV_POPULATE_WRITE);
-  });
+  const std::size_t per = ((end - begin) / shares + kSmallPage - 1) & ~(kSmallPage - 1);
+  const uintptr_t from = begin + k * per;
+  if (per == 0 || from >= end) return;
+  const std::size_t length = from + per < end ? per : end - from;
+  (void)madvise(reinterpret_cast<void*>(from), length, MADV_POPULATE_WRITE);
 #endif
 }
 

@@ -1,7 +1,10 @@
 #include "editfile/decode_image.h"
 
 #include <algorithm>
+#include <exception>
 #include <new>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -84,43 +87,67 @@ void WriteCounts(const EditionLayout& l, std::span<uint8_t> data, FileCounts cou
   WriteLE16(data, l.team_count_offset, counts.teams);
 }
 
-void LinkPlayersToTeams(std::span<PlayerRecord> players, std::span<const TeamRecord> teams) {
-  // The first squad slot of every id, in an open-addressing table filled in
-  // search order (team by team, slot by slot) that keeps the first position an
-  // id meets. One allocation, where a hash map took a node per squad id.
+namespace {
+
+// The first squad slot of every id, in an open-addressing table filled in
+// search order (team by team, slot by slot) that keeps the first position an
+// id meets. One allocation, where a hash map took a node per squad id.
+class SquadIndex {
+ public:
+  // May throw std::bad_alloc.
+  explicit SquadIndex(std::span<const TeamRecord> teams) {
+    const std::size_t entries = teams.size() * kSquadSlots;
+    while ((std::size_t{1} << bits_) < entries * 2) ++bits_;
+    mask_ = (std::size_t{1} << bits_) - 1;
+    table_.resize(mask_ + 1);
+    for (std::size_t t = 0; t < teams.size(); ++t) {
+      for (int32_t s = 0; s < kSquadSlots; ++s) {
+        const uint32_t id = teams[t].player_ids[s];
+        Cell& cell = CellOf(id);
+        if (cell.position == 0) cell = Cell{id, static_cast<uint32_t>(t * kSquadSlots + s + 1)};
+      }
+    }
+  }
+
+  // LinkPlayersToTeams for these players; only reads the index, so several
+  // threads may link players of their own at once.
+  void Link(std::span<PlayerRecord> players) const {
+    for (PlayerRecord& p : players) {
+      const Cell& cell = CellOf(p.player_id);
+      if (cell.position == 0) {
+        p.team_index = -1;
+        p.listed = 0;
+      } else {
+        const uint32_t position = cell.position - 1;
+        p.team_index = static_cast<int32_t>(position / kSquadSlots);
+        p.slot = static_cast<int32_t>(position % kSquadSlots);
+      }
+    }
+  }
+
+ private:
   struct Cell {
     uint32_t id;
     uint32_t position;  // team * kSquadSlots + slot, plus 1; 0 = empty cell
   };
-  const std::size_t entries = teams.size() * kSquadSlots;
-  int bits = 4;
-  while ((std::size_t{1} << bits) < entries * 2) ++bits;
-  const std::size_t mask = (std::size_t{1} << bits) - 1;
-  std::vector<Cell> table(mask + 1);
+
   // The cell that holds `id`, or the empty one where it would go.
-  const auto cellOf = [&table, bits, mask](uint32_t id) -> Cell& {
-    std::size_t i = static_cast<std::size_t>((uint64_t{id} * 0x9E3779B97F4A7C15ULL) >> (64 - bits));
-    while (table[i].position != 0 && table[i].id != id) i = (i + 1) & mask;
-    return table[i];
-  };
-  for (std::size_t t = 0; t < teams.size(); ++t) {
-    for (int32_t s = 0; s < kSquadSlots; ++s) {
-      const uint32_t id = teams[t].player_ids[s];
-      Cell& cell = cellOf(id);
-      if (cell.position == 0) cell = Cell{id, static_cast<uint32_t>(t * kSquadSlots + s + 1)};
-    }
+  const Cell& CellOf(uint32_t id) const {
+    std::size_t i = static_cast<std::size_t>((uint64_t{id} * 0x9E3779B97F4A7C15ULL) >> (64 - bits_));
+    while (table_[i].position != 0 && table_[i].id != id) i = (i + 1) & mask_;
+    return table_[i];
   }
-  for (PlayerRecord& p : players) {
-    const Cell& cell = cellOf(p.player_id);
-    if (cell.position == 0) {
-      p.team_index = -1;
-      p.listed = 0;
-    } else {
-      const uint32_t position = cell.position - 1;
-      p.team_index = static_cast<int32_t>(position / kSquadSlots);
-      p.slot = static_cast<int32_t>(position % kSquadSlots);
-    }
-  }
+  Cell& CellOf(uint32_t id) { return const_cast<Cell&>(std::as_const(*this).CellOf(id)); }
+
+  int bits_ = 4;
+  std::size_t mask_ = 0;
+  std::vector<Cell> table_;
+};
+
+}  // namespace
+
+void LinkPlayersToTeams(std::span<PlayerRecord> players, std::span<const TeamRecord> teams) {
+  SquadIndex(teams).Link(players);
 }
 
 std::optional<LoadError> DecodeImage(const EditionLayout& l, std::span<const uint8_t> data, DecodedDatabase& out) {
@@ -133,24 +160,42 @@ std::optional<LoadError> DecodeImage(const EditionLayout& l, std::span<const uin
 
   try {
     pesx::ReserveBig(out.players, player_count);
-    // Every record is written next, many megabytes of fresh memory: its pages
-    // are brought in on several threads first.
-    pesx::PrefaultOnThreads(out.players.data(), std::size_t{player_count} * sizeof(PlayerRecord));
-    out.players.assign(player_count, NewPlayer());
     out.teams.assign(team_count, NewTeam());
   } catch (const std::bad_alloc&) {
     out = {};
     return Fail(LoadErrorKind::OutOfMemory, "no room for the records");
   }
-  const bool ok = DecodePlayerTable(l.edition, data, l.players.offset, l.appearance.offset, out.players) &&
-                  DecodeTeamTable(l.edition, data, l.teams.offset, out.teams) &&
-                  DecodeSquadTable(l.edition, data, l.squads.offset, team_count, out.teams) &&
-                  DecodeTacticsTable(l.edition, data, l.tactics.offset, team_count, out.teams);
-  if (!ok) {
+  // The team, squad and tactics tables are decoded, and the squads indexed,
+  // while the player decode's other threads decode players; every run of
+  // decoded players is then linked on the thread that has it. What that
+  // throws (no memory) is thrown here once the decode is done.
+  bool teams_ok = false;
+  std::optional<SquadIndex> index;
+  std::exception_ptr thrown;
+  DecodeAlongside side;
+  side.once = [&] {
+    try {
+      teams_ok = DecodeTeamTable(l.edition, data, l.teams.offset, out.teams) &&
+                 DecodeSquadTable(l.edition, data, l.squads.offset, team_count, out.teams) &&
+                 DecodeTacticsTable(l.edition, data, l.tactics.offset, team_count, out.teams);
+      index.emplace(out.teams);
+    } catch (...) {
+      thrown = std::current_exception();
+    }
+  };
+  side.then = [&index](std::span<PlayerRecord> run) {
+    if (index) index->Link(run);
+  };
+  const bool players_ok = MakeAndDecodePlayerTable(l.edition, data, l.players.offset, l.appearance.offset,
+                                                   player_count, out.players, side);
+  if (thrown) {
+    out = {};
+    std::rethrow_exception(thrown);
+  }
+  if (!players_ok || !teams_ok) {
     out = {};
     return Fail(LoadErrorKind::TableBeyondData, "a table reaches past the decrypted data");
   }
-  LinkPlayersToTeams(out.players, out.teams);
   return std::nullopt;
 }
 

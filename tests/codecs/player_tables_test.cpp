@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace zem {
@@ -225,6 +228,68 @@ TEST(Pes16PlayerTable, AForeignAppearanceEntryIsNotWrittenOver) {
                          im.data.begin() + im.appearance + 72));
   EXPECT_EQ(ReadBitsAt(&data[im.appearance + 8], 0, 32), 0x12345678u);  // player 0's own entry is written
   EXPECT_EQ(data[im.table + 112 + 13], 77);                              // and player 1's player entry
+}
+
+// Records made and decoded at once come out byte for byte as records reset
+// and then decoded on one thread, for every edition, on one thread, on more
+// threads than there are runs of records and on fewer, with a last run cut
+// short and with fewer players than threads; and the work beside them is
+// done once, and on every record exactly once, only after that.
+TEST(PlayerTables, MakingAndDecodingAtOnceGivesTheRecordsOfOneThread) {
+  for (const int edition : {16, 17, 18, 19, 20, 21}) {
+    for (const std::size_t count : {std::size_t{0}, std::size_t{3}, std::size_t{256}, std::size_t{5000}}) {
+      const Image im = MakeImage(edition, count, uint32_t(edition * 7 + count));
+      std::vector<PlayerRecord> one = Fresh(count);
+      ASSERT_TRUE(DecodePlayerTable(edition, im.data, im.table, im.appearance, one, 1));
+      for (const unsigned threads : {1u, 2u, 8u, 0u}) {
+        SCOPED_TRACE(testing::Message() << "PES" << edition << ", " << count << " players, " << threads << " threads");
+        std::atomic<int> onces{0};
+        std::atomic<bool> once_returned{false};
+        std::atomic<int> early{0};  // runs before `once` returned, and records of no entry
+        std::vector<std::atomic<int>> visits(count);
+        DecodeAlongside side;
+        side.once = [&] {
+          ++onces;
+          // A slow `once` (only to let the other threads decode runs
+          // meanwhile, which are then done in the second round): the
+          // results do not depend on how slow.
+          if (threads != 1 && count > 256) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          once_returned = true;
+        };
+        side.then = [&](std::span<PlayerRecord> run) {
+          if (!once_returned) ++early;
+          for (const PlayerRecord& r : run) {
+            const std::size_t k = r.player_id - 1000u;  // decoded already: the entry's own id
+            ++(k < count ? visits[k] : early);
+          }
+        };
+        std::vector<PlayerRecord> made;
+        ASSERT_TRUE(MakeAndDecodePlayerTable(edition, im.data, im.table, im.appearance, count, made, side, threads));
+        ASSERT_EQ(made.size(), count);
+        for (std::size_t k = 0; k < count; ++k) {
+          ASSERT_EQ(std::memcmp(&made[k], &one[k], sizeof one[k]), 0) << "player " << k;
+          ASSERT_EQ(visits[k], 1) << "player " << k;
+        }
+        EXPECT_EQ(onces, 1);
+        EXPECT_EQ(early, 0);
+      }
+    }
+  }
+}
+
+TEST(PlayerTables, MakingAndDecodingRefusesRecordsAlreadyThereAndTablesOutsideTheData) {
+  const Image im = MakeImage(21, 3, 21);
+  int calls = 0;
+  DecodeAlongside side;
+  side.once = [&] { ++calls; };
+  side.then = [&](std::span<PlayerRecord>) { ++calls; };
+  std::vector<PlayerRecord> there = Fresh(1);
+  EXPECT_FALSE(MakeAndDecodePlayerTable(21, im.data, im.table, im.appearance, 3, there, side));
+  EXPECT_EQ(there.size(), 1u);
+  std::vector<PlayerRecord> none;
+  EXPECT_FALSE(MakeAndDecodePlayerTable(21, im.data, im.table, im.appearance, 4, none, side));
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(calls, 0);
 }
 
 TEST(PlayerTables, TablesReachingOutsideTheDataAreNeitherReadNorWritten) {

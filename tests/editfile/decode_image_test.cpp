@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "codecs/player_tables.h"
+#include "codecs/team_tables.h"
 #include "editfile/sample_file.h"
 
 namespace zem {
@@ -186,6 +187,50 @@ TEST_P(EveryEdition, AFullSizePlayerTableDecodesTheSameOnOneThreadAndOnSeveral) 
     for (std::size_t i = 0; i < one.size(); ++i) {
       ASSERT_EQ(std::memcmp(&several[i], &one[i], sizeof one[i]), 0) << "player " << i << DiffOf(several[i], one[i]);
     }
+  }
+}
+
+// A full-size image, its teams decoded and its players linked on the player
+// decode's threads, opens to exactly what its tables decoded one after the
+// other on one thread and then linked give.
+TEST_P(EveryEdition, AFullSizeImageOpensAsItsTablesDecodedOneAfterTheOther) {
+  const int edition = GetParam();
+  const EditionLayout& l = *LayoutOf(edition);
+  SampleOptions options;
+  options.edition = edition;
+  options.players = static_cast<int>(std::min<uint32_t>(30000, l.player_room));
+  options.teams = 700;
+  const std::vector<uint8_t> image = BuildDecryptedImage(edition, MakeSampleRecords(options));
+  ASSERT_FALSE(image.empty());
+  const std::optional<FileCounts> counts = ReadCounts(l, image);
+  ASSERT_TRUE(counts.has_value());
+
+  std::vector<PlayerRecord> players(counts->players, NewPlayer());
+  std::vector<TeamRecord> teams(counts->teams, NewTeam());
+  ASSERT_TRUE(DecodePlayerTable(edition, image, l.players.offset, l.appearance.offset, players, 1));
+  ASSERT_TRUE(DecodeTeamTable(edition, image, l.teams.offset, teams));
+  ASSERT_TRUE(DecodeSquadTable(edition, image, l.squads.offset, counts->teams, teams));
+  ASSERT_TRUE(DecodeTacticsTable(edition, image, l.tactics.offset, counts->teams, teams));
+  LinkPlayersToTeams(players, teams);
+
+  DecodedDatabase db;
+  ASSERT_FALSE(DecodeImage(l, image, db).has_value());
+  ASSERT_EQ(db.players.size(), players.size());
+  ASSERT_EQ(db.teams.size(), teams.size());
+  int linked = 0;
+  for (std::size_t i = 0; i < players.size(); ++i) {
+    ASSERT_EQ(std::memcmp(&db.players[i], &players[i], sizeof players[i]), 0)
+        << "player " << i << DiffOf(db.players[i], players[i]) << " team " << db.players[i].team_index << "/"
+        << players[i].team_index;
+    linked += players[i].team_index >= 0;
+  }
+  EXPECT_GT(linked, 10000) << "most players are in a squad";
+  for (std::size_t t = 0; t < teams.size(); ++t) {
+    EXPECT_TRUE(TeamsEqual(db.teams[t], teams[t])) << "team " << t;
+    EXPECT_EQ(db.teams[t].player_count, teams[t].player_count) << "team " << t;
+    EXPECT_EQ(db.teams[t].listed, teams[t].listed) << "team " << t;
+    EXPECT_EQ(db.teams[t].squad_entry, teams[t].squad_entry) << "team " << t;
+    EXPECT_EQ(db.teams[t].tactics_entry, teams[t].tactics_entry) << "team " << t;
   }
 }
 
