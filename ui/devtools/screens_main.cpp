@@ -65,6 +65,12 @@ void Settle(HWND main) {
     GdiFlush();
     Sleep(150);
   }
+  // What the last redraw painted reaches the screen when the window system
+  // next handles this thread's messages; a picture taken before that may
+  // show a paint half done.
+  Pump(main);
+  Sleep(50);
+  Pump(main);
 }
 
 bool SaveWindowPicture(HWND window, const std::wstring& path) {
