@@ -36,6 +36,17 @@ std::unordered_map<HWND, BehaviourData*>& ControlsWithBehaviour() {
   return controls;
 }
 
+// An up-down's look at rest, as it draws itself: the same for every up-down
+// of a page with the same size, style (enabling included) and place beside
+// its buddy (whose frame it continues).
+struct SpinLook {
+  SIZE size{};
+  RECT buddy{};  // the buddy's window rectangle relative to the up-down's
+  LONG style = 0;
+  LONG exStyle = 0;
+  HBITMAP look = nullptr;
+};
+
 struct BehaviourData {
   App* app;
   Behaviour behaviour;
@@ -69,8 +80,9 @@ struct BehaviourData {
   bool box = false;
   HBITMAP looks[2] = {};
   SIZE lookSize{};  // the client size they were drawn at
-  // A page: the numbers and boxes it draws.
+  // A page: the numbers and boxes it draws, and the looks of their up-downs.
   std::vector<HWND> numbers;
+  std::vector<SpinLook> spinLooks;
 };
 
 LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp);
@@ -342,6 +354,91 @@ bool ChangesBoxLook(UINT m) {
 // Messages after which a box drawn by the page may look different.
 bool ChangesBoxState(UINT m) { return m == BM_SETCHECK || m == BM_SETSTATE || m == BM_CLICK || ChangesBoxLook(m); }
 
+// --- Up-downs drawn by their page -----------------------------------------------
+//
+// A page's up-downs at rest look alike, and each painting itself costs as
+// much as a number did. So where the page paints a number's up-down that is
+// neither pressed nor under the pointer, it copies the look the first such
+// up-down drew of itself and settles what it drew of that up-down; anything
+// else (the pointer over it, a press, a later change of its own) it paints
+// itself, as before.
+
+void ForgetSpinLooks(BehaviourData& page) {
+  for (SpinLook& l : page.spinLooks) {
+    if (l.look) DeleteObject(l.look);
+  }
+  page.spinLooks.clear();
+}
+
+// Whether the up-down at `at` shows its look at rest: not held by a press,
+// and the pointer (at `pointer`, both in the page's coordinates) not over it.
+bool SpinAtRest(HWND spin, const RECT& at, POINT pointer) {
+  return GetCapture() != spin && !PtInRect(&at, pointer);
+}
+
+// Whether the page can draw the up-down's frame: none, or a client edge.
+bool SpinFrameDrawable(HWND spin) {
+  constexpr LONG kFrames = WS_BORDER | WS_DLGFRAME | WS_THICKFRAME;
+  constexpr LONG kEdges = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_STATICEDGE;
+  return !(GetWindowLongW(spin, GWL_STYLE) & kFrames) && !(GetWindowLongW(spin, GWL_EXSTYLE) & kEdges);
+}
+
+// Draws the up-down `spin` of `buddy` at `at` (the page's coordinates) into
+// the page's DC from its kept look, drawn first if there is none: over the
+// page's background, which the up-down leaves where it is transparent.
+void DrawSpin(BehaviourData& page, HWND spin, HWND buddy, const RECT& at, HDC dc) {
+  const BehaviourData* sd = DataOf(spin);
+  if (!sd) return;
+  SpinLook key;
+  key.size = SIZE{at.right - at.left, at.bottom - at.top};
+  if (key.size.cx <= 0 || key.size.cy <= 0) return;
+  const RECT b = WindowRectInParent(buddy);
+  key.buddy = RECT{b.left - at.left, b.top - at.top, b.right - at.left, b.bottom - at.top};
+  key.style = GetWindowLongW(spin, GWL_STYLE);
+  key.exStyle = GetWindowLongW(spin, GWL_EXSTYLE);
+  SpinLook* found = nullptr;
+  for (SpinLook& l : page.spinLooks) {
+    if (l.size.cx == key.size.cx && l.size.cy == key.size.cy && EqualRect(&l.buddy, &key.buddy) &&
+        l.style == key.style && l.exStyle == key.exStyle) {
+      found = &l;
+      break;
+    }
+  }
+  HDC memory = CreateCompatibleDC(dc);
+  const RECT inside = ClientInParent(spin);
+  if (!found) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = key.size.cx;
+    bi.bmiHeader.biHeight = -key.size.cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    key.look = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, key.look);
+    HWND pageWindow = GetParent(spin);
+    SetViewportOrgEx(memory, -at.left, -at.top, nullptr);
+    SendMessageW(pageWindow, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0);
+    SetViewportOrgEx(memory, 0, 0, nullptr);
+    // Its client edge, as the window system frames it, then what it paints inside.
+    RECT frame{0, 0, key.size.cx, key.size.cy};
+    if (key.exStyle & WS_EX_CLIENTEDGE) DrawEdge(memory, &frame, EDGE_SUNKEN, BF_RECT);
+    SetViewportOrgEx(memory, inside.left - at.left, inside.top - at.top, nullptr);
+    IntersectClipRect(memory, 0, 0, inside.right - inside.left, inside.bottom - inside.top);
+    Own(*sd, spin, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    SelectClipRgn(memory, nullptr);
+    SetViewportOrgEx(memory, 0, 0, nullptr);
+    SelectObject(memory, old);
+    page.spinLooks.push_back(key);
+    found = &page.spinLooks.back();
+  }
+  const HGDIOBJ old = SelectObject(memory, found->look);
+  BitBlt(dc, at.left, at.top, key.size.cx, key.size.cy, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+}
+
 // A number or a box that the page draws, into the page's DC.
 void DrawOnPage(HWND page, HWND c, BehaviourData& d, HDC dc) {
   if (d.box) {
@@ -352,19 +449,38 @@ void DrawOnPage(HWND page, HWND c, BehaviourData& d, HDC dc) {
 }
 
 // The page's paint: its background, then each number and box it draws that
-// the paint reaches, a number under its up-down. A box it drew has nothing
-// left to paint itself.
+// the paint reaches, a number under its up-down, and that up-down if it is at
+// rest. A box or an up-down it drew has nothing left to paint itself.
 void PaintPage(BehaviourData& page, HWND w) {
+  // What this paint reaches, to settle in the up-downs it draws.
+  HRGN reach = CreateRectRgn(0, 0, 0, 0);
+  GetUpdateRgn(w, reach, FALSE);
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(w, &ps);
+  POINT pointer{};
+  GetCursorPos(&pointer);
+  ScreenToClient(w, &pointer);
   for (HWND n : page.numbers) {
     BehaviourData* d = DataOf(n);
     if (!d || !DrawnByPage(*d) || !Shown(n)) continue;
     const RECT r = WindowRectInParent(n);
-    if (!RectVisible(dc, &r)) continue;
-    DrawOnPage(w, n, *d, dc);
-    if (d->box) ValidateRect(n, nullptr);
+    if (RectVisible(dc, &r)) {
+      DrawOnPage(w, n, *d, dc);
+      if (d->box) ValidateRect(n, nullptr);
+    }
+    if (d->box || !Shown(d->spin)) continue;
+    const RECT s = WindowRectInParent(d->spin);
+    if (!RectVisible(dc, &s) || !SpinAtRest(d->spin, s, pointer) || !SpinFrameDrawable(d->spin)) continue;
+    DrawSpin(page, d->spin, n, s, dc);
+    // What it drew, frame and all, is settled (in the up-down's client coordinates).
+    const RECT inside = ClientInParent(d->spin);
+    HRGN drawn = CreateRectRgnIndirect(&s);
+    CombineRgn(drawn, drawn, reach, RGN_AND);
+    OffsetRgn(drawn, -inside.left, -inside.top);
+    RedrawWindow(d->spin, nullptr, drawn, RDW_VALIDATE | RDW_NOFRAME | RDW_NOERASE);
+    DeleteObject(drawn);
   }
+  DeleteObject(reach);
   EndPaint(w, &ps);
 }
 
@@ -559,6 +675,7 @@ LRESULT OnFinalMessage(BehaviourData* d, HWND w, WPARAM wp, LPARAM lp) {
   }
   ControlsWithBehaviour().erase(w);
   ForgetLooks(*d);
+  ForgetSpinLooks(*d);
   const LRESULT result = CallWindowProcW(d->own, w, WM_NCDESTROY, wp, lp);
   delete d;
   return result;
@@ -725,6 +842,9 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   if (!d.numbers.empty()) {
     switch (m) {
       case WM_PAINT: PaintPage(d, w); return 0;
+      case WM_THEMECHANGED:
+      case WM_SYSCOLORCHANGE:
+      case WM_SETTINGCHANGE: ForgetSpinLooks(d); break;
       default: break;
     }
   }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editfile/crypter_binding.h"
@@ -475,5 +476,71 @@ TEST_F(SwitchPaint, ThePointerReachesEveryUpDownOverItsNumber) {
   }
   EXPECT_GE(checked, 20);
 }
+
+// The numbers' up-downs of each page, shown.
+std::vector<HWND> ShownUpDowns(HWND page) {
+  std::vector<HWND> spins;
+  for (HWND spin : ChildrenOf(page)) {
+    if (ClassOf(spin) == UPDOWN_CLASSW && IsWindowVisible(spin) && SendMessageW(spin, UDM_GETBUDDY, 0, 0)) {
+      spins.push_back(spin);
+    }
+  }
+  return spins;
+}
+
+// What a page draws of its up-downs at rest, edge and all, is what each draws
+// of itself: after a redraw of everything, each up-down then painting itself
+// alone changes no pixel of the page (enabled, and disabled).
+TEST_F(SwitchPaint, EveryPagesUpDownsLookAsTheyDrawThemselves) {
+  OpenSample();
+  SetCursorPos(0, 0);
+  int compared = 0;
+  for (const auto& [tab, page] : {std::pair{0, Page::Stats}, std::pair{1, Page::Appearance}}) {
+    ShowTab(tab);
+    HWND w = PageWindow(page);
+    const std::vector<HWND> spins = ShownUpDowns(w);
+    ASSERT_GT(spins.size(), 4u) << "tab " << tab;
+    for (bool enabled : {true, false}) {
+      EnableWindow(spins[1], enabled);
+      RedrawWhole();
+      const std::vector<uint32_t> drawnByPage = Pixels(w);
+      for (HWND spin : spins) RedrawWindow(spin, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
+      const std::vector<uint32_t> ownPaint = Pixels(w);
+      for (HWND spin : spins) {
+        EXPECT_TRUE(PartOf(w, drawnByPage, spin) == PartOf(w, ownPaint, spin))
+            << "tab " << tab << " up-down " << GetDlgCtrlID(spin) << (enabled ? "" : " disabled");
+        ++compared;
+      }
+    }
+    EnableWindow(spins[1], TRUE);
+  }
+  EXPECT_GT(compared, 2 * 29);
+}
+
+// An up-down under the pointer may be shown hot, so it paints itself when its
+// page is redrawn; the others the page draws, and they have nothing left to
+// paint.
+TEST_F(SwitchPaint, OnlyTheUpDownUnderThePointerPaintsItself) {
+  HWND stats = app.window.statsPage;
+  const std::vector<HWND> spins = ShownUpDowns(stats);
+  ASSERT_GT(spins.size(), 10u);
+  HWND hovered = spins[3];
+  RECT r{};
+  GetWindowRect(hovered, &r);
+  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  POINT at{};
+  GetCursorPos(&at);
+  ASSERT_TRUE(PtInRect(&r, at));
+  RedrawWindow(stats, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  RedrawWindow(stats, nullptr, nullptr, RDW_UPDATENOW | RDW_NOCHILDREN);
+  // Only the page has painted yet: what it left for each up-down to paint.
+  for (HWND spin : spins) {
+    RECT due{};
+    EXPECT_EQ(GetUpdateRect(spin, &due, FALSE) != FALSE, spin == hovered) << "up-down " << GetDlgCtrlID(spin);
+  }
+  SetCursorPos(0, 0);
+  Pump(main);
+}
+
 }  // namespace
 }  // namespace zem::test
