@@ -169,6 +169,19 @@ std::optional<CrypterFailure> CrypterSession::Decrypt(std::vector<uint8_t> file)
   return std::nullopt;
 }
 
+template <class Call>
+std::optional<CrypterFailure> CrypterSession::DecryptByStatus(const Call& call) {
+  try {
+    const int status = call();
+    decrypt_status_ = status;
+    if (status != 0) return CrypterFailure::NullData;
+  } catch (...) {
+    return CrypterFailure::LibraryException;
+  }
+  if (DescriptorData(descriptor_) == nullptr) return CrypterFailure::NullData;
+  return std::nullopt;
+}
+
 std::optional<CrypterFailure> CrypterSession::DecryptCopyOf(std::span<const uint8_t> file) {
   if (descriptor_ == nullptr) return CrypterFailure::NullDescriptor;
   // A library without the bounded call may decrypt in place or keep the
@@ -177,15 +190,9 @@ std::optional<CrypterFailure> CrypterSession::DecryptCopyOf(std::span<const uint
   decrypt_status_.reset();
   if (file.size() > kMaxLength) return CrypterFailure::InputTooLarge;
   if (file.empty()) return CrypterFailure::NullData;
-  try {
-    const int status = lib_->decryptWithKeyBounded(descriptor_, file.data(), static_cast<uint32_t>(file.size()), key_);
-    decrypt_status_ = status;
-    if (status != 0) return CrypterFailure::NullData;
-  } catch (...) {
-    return CrypterFailure::LibraryException;
-  }
-  if (DescriptorData(descriptor_) == nullptr) return CrypterFailure::NullData;
-  return std::nullopt;
+  return DecryptByStatus([&] {
+    return lib_->decryptWithKeyBounded(descriptor_, file.data(), static_cast<uint32_t>(file.size()), key_);
+  });
 }
 
 bool CrypterSession::DecryptsInRoom() const {
@@ -221,15 +228,7 @@ std::optional<CrypterFailure> CrypterSession::DecryptFileRoom() {
   if (descriptor_ == nullptr) return CrypterFailure::NullDescriptor;
   if (!DecryptsInRoom()) return CrypterFailure::Unsupported;
   decrypt_status_.reset();
-  try {
-    const int status = lib_->decryptFileRoomWithKey(descriptor_, key_);
-    decrypt_status_ = status;
-    if (status != 0) return CrypterFailure::NullData;
-  } catch (...) {
-    return CrypterFailure::LibraryException;
-  }
-  if (DescriptorData(descriptor_) == nullptr) return CrypterFailure::NullData;
-  return std::nullopt;
+  return DecryptByStatus([&] { return lib_->decryptFileRoomWithKey(descriptor_, key_); });
 }
 
 std::optional<CrypterFailure> CrypterSession::SetData(std::span<const uint8_t> image) {

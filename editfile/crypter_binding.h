@@ -249,6 +249,11 @@ class CrypterSession {
   const void* key() const { return key_; }    // the edition's key object
 
  private:
+  // A decrypt call of the library that returns a status (0: done): the status
+  // kept, a library's exception caught, and data required afterwards.
+  template <class Call>
+  std::optional<CrypterFailure> DecryptByStatus(const Call& call);
+
   const CrypterLibrary* lib_ = nullptr;
   int edition_ = 0;
   void* descriptor_ = nullptr;

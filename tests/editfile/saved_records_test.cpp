@@ -178,6 +178,11 @@ TEST_P(SavedRecords, TheDataFollowsASuccessfulSaveAndNotAFailedOne) {
 void ExpectUnsavedFollowsEditsRevertsAndSaves(EditorState& st, const fs::path& path, const fs::path& nowhere,
                                               const std::vector<std::size_t>& lp, const std::vector<std::size_t>& lt) {
   const PlayerRecord opened = st.players[lp[0]];
+  // The first player given back what it had at the open, still marked changed.
+  const auto giveOpened = [&] {
+    st.players[lp[0]] = opened;
+    st.players[lp[0]].changed = 1;
+  };
   struct Step {
     const char* what;
     std::function<void()> act;
@@ -186,24 +191,14 @@ void ExpectUnsavedFollowsEditsRevertsAndSaves(EditorState& st, const fs::path& p
   const Step steps[] = {
       {"the open", [] {}, false},
       {"an edit", [&] { EditPlayerLike(st, lp[0], lp[1]); }, true},
-      {"the edit undone by hand, the record still marked changed",
-       [&] {
-         st.players[lp[0]] = opened;
-         st.players[lp[0]].changed = 1;
-       },
-       false},
+      {"the edit undone by hand, the record still marked changed", giveOpened, false},
       {"another edit", [&] { EditPlayerLike(st, lp[0], lp[2]); }, true},
       {"a failed save", [&] { ASSERT_TRUE(SaveEditFile(st, nowhere).has_value()); }, true},
       {"a save", [&] { ASSERT_FALSE(SaveEditFile(st, path).has_value()); }, false},
       {"an edit of another player", [&] { EditPlayerLike(st, lp[1], lp[0]); }, true},
       {"its revert", [&] { ASSERT_TRUE(RevertPlayer(st, Index(lp[1]))); }, false},
       {"the saved player reverted", [&] { ASSERT_TRUE(RevertPlayer(st, Index(lp[0]))); }, false},
-      {"the saved player given what it had at the open",
-       [&] {
-         st.players[lp[0]] = opened;
-         st.players[lp[0]].changed = 1;
-       },
-       true},
+      {"the saved player given what it had at the open", giveOpened, true},
       {"a team edited", [&] { EditTeamLike(st, lt[0], lt[1]); }, true},
       {"a save of both", [&] { ASSERT_FALSE(SaveEditFile(st, path).has_value()); }, false},
   };
