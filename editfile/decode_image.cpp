@@ -160,31 +160,37 @@ std::optional<LoadError> DecodeImage(const EditionLayout& l, std::span<const uin
 
   try {
     pesx::ReserveBig(out.players, player_count);
-    out.teams.assign(team_count, NewTeam());
+    out.player_changed.resize(player_count);
   } catch (const std::bad_alloc&) {
     out = {};
     return Fail(LoadErrorKind::OutOfMemory, "no room for the records");
   }
-  // The team, squad and tactics tables are decoded, and the squads indexed,
-  // while the player decode's other threads decode players; every run of
-  // decoded players is then linked on the thread that has it. What that
-  // throws (no memory) is thrown here once the decode is done.
+  // The teams are made and their team, squad and tactics tables decoded, the
+  // squads indexed and the teams copied while the player decode's other
+  // threads decode players; every run of decoded players is then linked, and
+  // its flags noted, on the thread that has it. What that throws (no memory)
+  // is thrown here once the decode is done.
   bool teams_ok = false;
   std::optional<SquadIndex> index;
   std::exception_ptr thrown;
   DecodeAlongside side;
   side.once = [&] {
     try {
+      out.teams.assign(team_count, NewTeam());
       teams_ok = DecodeTeamTable(l.edition, data, l.teams.offset, out.teams) &&
                  DecodeSquadTable(l.edition, data, l.squads.offset, team_count, out.teams) &&
                  DecodeTacticsTable(l.edition, data, l.tactics.offset, team_count, out.teams);
       index.emplace(out.teams);
+      out.teams_copy = out.teams;
     } catch (...) {
       thrown = std::current_exception();
     }
   };
-  side.then = [&index](std::span<PlayerRecord> run) {
+  const PlayerRecord* const first = out.players.data();
+  side.then = [&index, &out, first](std::span<PlayerRecord> run) {
     if (index) index->Link(run);
+    uint8_t* changed = out.player_changed.data() + (run.data() - first);
+    for (const PlayerRecord& p : run) *changed++ = p.changed;
   };
   const bool players_ok = MakeAndDecodePlayerTable(l.edition, data, l.players.offset, l.appearance.offset,
                                                    player_count, out.players, side);

@@ -17,6 +17,10 @@ namespace zem {
 struct DecodedDatabase {
   std::vector<PlayerRecord> players;
   std::vector<TeamRecord> teams;
+  // What an open keeps of the records as the file holds them, made beside
+  // the decode: every player's `changed` flag, and a copy of the teams.
+  std::vector<uint8_t> player_changed;
+  std::vector<TeamRecord> teams_copy;
 };
 
 struct FileCounts {

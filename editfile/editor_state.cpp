@@ -21,13 +21,24 @@ bool SameBytes(const Record& now, const Record& then) {
 }
 }  // namespace
 
-void MarkSaved(EditorState& st, const std::filesystem::path& path) {
+void MarkSaved(EditorState& st, const std::filesystem::path& path) { MarkSaved(st, path, {}, {}); }
+
+void MarkSaved(EditorState& st, const std::filesystem::path& path, std::vector<uint8_t> player_changed,
+               std::vector<TeamRecord> teams) {
   st.path = path;
   // A copy of every player would be as large as the data; their flags are all
   // that the data does not hold.
-  st.savedPlayerChanged.resize(st.players.size());
-  for (std::size_t i = 0; i < st.players.size(); ++i) st.savedPlayerChanged[i] = st.players[i].changed;
-  st.savedTeams = st.teams;
+  if (player_changed.size() == st.players.size()) {
+    st.savedPlayerChanged = std::move(player_changed);
+  } else {
+    st.savedPlayerChanged.resize(st.players.size());
+    for (std::size_t i = 0; i < st.players.size(); ++i) st.savedPlayerChanged[i] = st.players[i].changed;
+  }
+  if (teams.size() == st.teams.size()) {
+    st.savedTeams = std::move(teams);
+  } else {
+    st.savedTeams = st.teams;
+  }
   std::vector<PlayerRecord>().swap(st.savedPlayersDecoded);
 }
 

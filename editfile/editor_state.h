@@ -69,6 +69,12 @@ void ReleaseFile(EditorState& st);
 // The records now are what the file at `path` holds (after an open or a
 // successful save).
 void MarkSaved(EditorState& st, const std::filesystem::path& path);
+// The same with what it keeps of the records already copied by the caller
+// (an open copies them beside the decode): every player's `changed` flag and
+// the teams, as they are now. Copies afresh what does not match the records
+// in size.
+void MarkSaved(EditorState& st, const std::filesystem::path& path, std::vector<uint8_t> player_changed,
+               std::vector<TeamRecord> teams);
 
 // Whether a record differs from what the file held at the open or the last
 // save in anything the edition's entries store (SameStoredPlayer,

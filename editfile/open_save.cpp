@@ -125,13 +125,12 @@ std::optional<LoadError> DecryptBytes(EditorState& st, EditFileBytes& file) {
 }
 
 std::optional<LoadError> Open(EditorState& st, const std::filesystem::path& path, EditFileBytes* bytes,
-                              const EditionLayout& layout) {
+                              const EditionLayout& layout, DecodedDatabase& db) {
   if (st.crypter == nullptr) return Fail(LoadErrorKind::NoDescriptor, "no crypter library is bound");
   if (auto f = st.session.Open(*st.crypter, layout.edition)) return FromCrypter(*f);
   if (auto e = bytes != nullptr ? DecryptBytes(st, *bytes) : ReadAndDecrypt(st, path)) return e;
   if (auto e = ReachData(st, layout)) return e;
 
-  DecodedDatabase db;
   if (auto e = DecodeImage(layout, st.data, db)) return e;
   st.players = std::move(db.players);
   st.teams = std::move(db.teams);
@@ -146,15 +145,16 @@ std::optional<LoadError> OpenFrom(EditorState& st, const std::filesystem::path& 
   const EditionLayout* layout = LayoutOf(edition);
   if (layout == nullptr) return Fail(LoadErrorKind::UnknownEdition, "edition " + std::to_string(edition));
   std::optional<LoadError> e;
+  DecodedDatabase db;
   try {
-    e = Open(st, path, bytes, *layout);
+    e = Open(st, path, bytes, *layout, db);
   } catch (const std::bad_alloc&) {
     e = Fail(LoadErrorKind::OutOfMemory, "not enough memory for the file");
   }
   if (e) {
     ReleaseFile(st);
   } else {
-    MarkSaved(st, path);
+    MarkSaved(st, path, std::move(db.player_changed), std::move(db.teams_copy));
   }
   return e;
 }

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <vector>
 
+#include "codecs/bit_cursor.h"
 #include "codecs/player_tables.h"
 #include "codecs/team_tables.h"
+#include "editfile/edition_layout.h"
+#include "editfile/file_io.h"
 #include "editfile/open_save.h"
 #include "editfile/sample_file.h"
 #include "temp_folder.h"
@@ -262,6 +267,53 @@ TEST_P(SavedRecords, NothingIsRevertedOutsideTheFileOrWithoutOne) {
   EXPECT_FALSE(RevertTeam(st, 0));
   EXPECT_FALSE(SavedPlayerOf(st, 0).has_value());
   EXPECT_FALSE(SavedTeamOf(st, 0).has_value());
+}
+
+// A player whose entry the open corrects (a custom skin colour where the
+// edition has none) opens marked changed, and the open keeps that mark with
+// the other players' and the teams: an edit reverted leaves it marked, so the
+// next save still writes the correction, and nothing else is unsaved.
+TEST(SavedRecordsAtOpen, KeepEveryPlayersMarkAndTheTeamsAsOpened) {
+  int corrected = 0;
+  for (int edition = kFirstEdition; edition <= kLastEdition; ++edition) {
+    SCOPED_TRACE(edition);
+    SampleOptions o;
+    o.edition = edition;
+    o.teams = 4;
+    std::vector<uint8_t> image = BuildDecryptedImage(edition, MakeSampleRecords(o));
+    // The colour's field, in the player table or (PES16) the appearance table.
+    const EditionLayout& l = *LayoutOf(edition);
+    const bool in_players = AppearanceLayoutOf(edition) == nullptr;
+    const PlayerEntryLayout& codec = in_players ? PlayerLayoutOf(edition) : *AppearanceLayoutOf(edition);
+    const auto& table = in_players ? l.players : l.appearance;
+    const auto skin = std::find_if(codec.fields.begin(), codec.fields.end(),
+                                   [](const PackedField& f) { return f.field == PlayerField::skin_color; });
+    ASSERT_NE(skin, codec.fields.end());
+    constexpr std::size_t kCorrected = 2;
+    WriteBitsAt(image.data() + table.offset + kCorrected * table.entry_size + skin->byte, 7, skin->bit, skin->width);
+    TempFolder dir;
+    const auto sealed = EncryptImage(test::OwnCrypter(), edition, image);
+    ASSERT_TRUE(sealed.ok());
+    ASSERT_EQ(WriteFileReplacing(dir.path / "EDIT", sealed.value), FileIoError::None);
+    EditorState st;
+    st.crypter = &test::OwnCrypter();
+    ASSERT_FALSE(OpenEditFile(st, dir.path / "EDIT", edition).has_value());
+
+    ASSERT_EQ(st.savedPlayerChanged.size(), st.players.size());
+    for (std::size_t i = 0; i < st.players.size(); ++i) EXPECT_EQ(st.savedPlayerChanged[i], st.players[i].changed) << i;
+    ASSERT_EQ(st.savedTeams.size(), st.teams.size());
+    for (std::size_t t = 0; t < st.teams.size(); ++t) {
+      EXPECT_EQ(std::memcmp(&st.savedTeams[t], &st.teams[t], sizeof(TeamRecord)), 0) << t;
+    }
+    EXPECT_FALSE(RecordsUnsaved(st));
+    if (!st.players[kCorrected].changed) continue;  // the edition keeps the colour
+    ++corrected;
+    EditPlayerLike(st, kCorrected, kCorrected + 1);
+    ASSERT_TRUE(RevertPlayer(st, Index(kCorrected)));
+    EXPECT_EQ(st.players[kCorrected].changed, 1);
+    EXPECT_FALSE(RecordsUnsaved(st));
+  }
+  EXPECT_GT(corrected, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, SavedRecords, ::testing::Range(kFirstEdition, kLastEdition + 1),
