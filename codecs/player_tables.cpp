@@ -142,22 +142,23 @@ bool MakeAndDecodePlayerTable(int edition, std::span<const uint8_t> data, uint32
   // capacity moves no record, so the decoding threads keep writing through
   // `records`, and they touch no record that is not made yet. The first of
   // the started threads to run makes them (the caller's thread when none
-  // has by the time it is done with side.once). Before decoding, each of the
-  // others has the system bring in a share of the records' fresh memory, so
+  // has by the time it is done with side.once). Before decoding, the others
+  // bring in the records' fresh memory from the back, ahead of the maker, so
   // that its pages are cleared on several cores rather than at the maker's
-  // first writes; only once every thread is started (run 0 is called after
-  // that), since bringing memory in holds back the starting of threads.
+  // first writes.
   PlayerRecord* const records = players.data();
+  pesx::BringInAhead fresh_memory(records, count * sizeof(PlayerRecord));
   const unsigned runs = DecodeThreads(threads, count);
   const std::size_t pieces = PiecesOf(count);
-  std::atomic<bool> all_started{false};
   std::atomic<bool> making_taken{false};
   std::atomic<std::size_t> made{0};
   std::atomic<std::size_t> next{0};
   const auto make = [&] {
     const PlayerRecord fresh = NewPlayer();
     while (players.size() < count) {
-      players.insert(players.end(), std::min(kPlayersPerPiece, count - players.size()), fresh);
+      const std::size_t n = std::min(kPlayersPerPiece, count - players.size());
+      fresh_memory.ReadyFor((players.size() + n) * sizeof(PlayerRecord));
+      players.insert(players.end(), n, fresh);
       made.store(players.size(), std::memory_order_release);
     }
   };
@@ -174,13 +175,10 @@ bool MakeAndDecodePlayerTable(int edition, std::span<const uint8_t> data, uint32
       if (!making_taken.exchange(true, std::memory_order_relaxed)) {
         make();
       } else {
-        Wait(all_started);
-        // The first thread started often runs last (it waits for the
-        // caller's core), so the shares go backwards: it brings in the end.
-        pesx::PrefaultShare(records, count * sizeof(PlayerRecord), runs - 1 - k, runs - 1);
+        while (fresh_memory.BringInOne()) {
+        }
       }
     } else {
-      all_started.store(true, std::memory_order_release);
       if (side.once) {
         side.once();
         once_done.store(true, std::memory_order_release);

@@ -8,9 +8,13 @@
 // Header-only: the crypter library and the editor both use it.
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "crypter/parallel_runs.h"
@@ -65,26 +69,65 @@ void ReserveBig(std::vector<T>& v, std::size_t n) {
   AdviseHugePages(v.data(), n * sizeof(T));
 }
 
-// Has the system back share `k` of `shares` about equal pieces of [p, p + n)
-// (whole small pages) with memory now, before the caller writes it: called
-// for every share, each on a thread of its own, the system clears the pages
-// on several cores instead of on the writer's alone. Only worth it for a
-// buffer of many megabytes about to be written whole. On systems (or
-// kernels) without MADV_POPULATE_WRITE it does nothing; the memory stays the
-// caller's either way.
-inline void PrefaultShare([[maybe_unused]] void* p, [[maybe_unused]] std::size_t n, [[maybe_unused]] unsigned k,
-                          [[maybe_unused]] unsigned shares) {
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-  constexpr std::size_t kSmallPage = 4096;
-  if (p == nullptr || n == 0 || k >= shares) return;
-  const auto begin = reinterpret_cast<uintptr_t>(p) & ~uintptr_t{kSmallPage - 1};
-  const uintptr_t end = reinterpret_cast<uintptr_t>(p) + n;
-  const std::size_t per = ((end - begin) / shares + kSmallPage - 1) & ~(kSmallPage - 1);
-  const uintptr_t from = begin + k * per;
-  if (per == 0 || from >= end) return;
-  const std::size_t length = from + per < end ? per : end - from;
-  (void)madvise(reinterpret_cast<void*>(from), length, MADV_POPULATE_WRITE);
-#endif
-}
+// Fresh memory that one thread (the writer) is about to write from the front,
+// brought in ahead of it from the back by others: the first write to a fresh
+// page costs a fault in which the system clears it (on a virtual machine its
+// host may fault as well), and several threads that bring pages in clear
+// them on several cores instead of on the writer's alone. The memory is cut
+// into pieces, each brought in by one thread (a write into every page of it)
+// or left to the writer, whose own writes bring it in; the writer writes into
+// a piece that another thread took only once that thread is done with it, so
+// no byte is written by two threads at once. Only for memory that holds
+// nothing yet: bringing a page in writes a zero into it. Needs no system
+// call, so it holds back nothing else the process asks of the system (a
+// thread's start, an allocation) while it works.
+class BringInAhead {
+ public:
+  static constexpr std::size_t kPieceBytes = std::size_t{512} << 10;
+
+  // May throw std::bad_alloc.
+  BringInAhead(void* p, std::size_t n)
+      : p_(static_cast<unsigned char*>(p)),
+        n_(p != nullptr ? n : 0),
+        pieces_((n_ + kPieceBytes - 1) / kPieceBytes),
+        state_(new std::atomic<uint8_t>[pieces_ > 0 ? pieces_ : 1]()),
+        back_(static_cast<std::ptrdiff_t>(pieces_)) {}
+
+  // The writer, before it writes bytes [0, end): returns once it may. The
+  // pieces up to there that no other thread has taken are the writer's.
+  void ReadyFor(std::size_t end) {
+    for (; front_ < pieces_ && front_ * kPieceBytes < end; ++front_) {
+      uint8_t free = kFree;
+      if (state_[front_].compare_exchange_strong(free, kIn, std::memory_order_acquire)) continue;
+      while (state_[front_].load(std::memory_order_acquire) != kIn) std::this_thread::yield();
+    }
+  }
+
+  // Another thread: brings in the last piece that nobody has taken. False,
+  // bringing in nothing, once the writer has reached every piece left.
+  bool BringInOne() {
+    const std::ptrdiff_t q = back_.fetch_sub(1, std::memory_order_relaxed) - 1;
+    if (q < 0) return false;
+    const auto piece = static_cast<std::size_t>(q);
+    uint8_t free = kFree;
+    if (!state_[piece].compare_exchange_strong(free, kBringingIn, std::memory_order_relaxed)) return false;
+    constexpr std::size_t kSmallPage = 4096;
+    const std::size_t from = piece * kPieceBytes;
+    const std::size_t to = std::min(n_, from + kPieceBytes);
+    for (std::size_t i = from; i < to; i += kSmallPage) p_[i] = 0;
+    p_[to - 1] = 0;  // the last page, when the piece starts inside a page
+    state_[piece].store(kIn, std::memory_order_release);
+    return true;
+  }
+
+ private:
+  static constexpr uint8_t kFree = 0, kBringingIn = 1, kIn = 2;
+  unsigned char* const p_;
+  const std::size_t n_;
+  const std::size_t pieces_;
+  const std::unique_ptr<std::atomic<uint8_t>[]> state_;
+  std::atomic<std::ptrdiff_t> back_;
+  std::size_t front_ = 0;  // the writer's own
+};
 
 }  // namespace pesx
