@@ -1,6 +1,7 @@
 #include "crypter/edit_image.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <optional>
 
@@ -90,25 +91,28 @@ OpenStatus OpenImage(const ChaChaKey& key, int edition, std::span<const uint8_t>
   Poly1305 mac = StartTag(key, n, file.data());
   const uint8_t* body = file.data() + kHeaderSize;
   if (threads == 0) threads = ThreadsWorth(size, kBytesPerThread);
-  // The whole 64-byte blocks in pieces, one a thread, each piece's tag
-  // polynomial started afresh and appended to the first in order; the last
-  // 0..63 bytes after them, on this thread.
-  const std::size_t whole = size / 64;
-  threads = static_cast<unsigned>(std::clamp<std::size_t>(whole, 1, std::min(threads, kMaxRunThreads)));
-  const std::size_t per_piece = (whole + threads - 1) / threads * 64;
+  // The whole 64-byte blocks in pieces, taken in turn by the threads (one
+  // that starts late, or is held up, takes fewer instead of holding up the
+  // end), each piece's tag polynomial started afresh and appended to the
+  // first in order; the last 0..63 bytes after them, on this thread.
+  const std::size_t whole = size / 64 * 64;
+  const std::size_t per_piece = OpenPieceBytes(size);
+  const std::size_t pieces = (whole + per_piece - 1) / per_piece;
+  threads = static_cast<unsigned>(std::clamp<std::size_t>(pieces, 1, std::min(threads, kMaxRunThreads)));
   uint8_t block0[64];
   ChaChaBlockBytes(key, 0, n, block0);
-  std::optional<Poly1305> parts[kMaxRunThreads];
-  for (unsigned k = 1; k < threads; ++k) parts[k].emplace(block0);
-  RunOnThreads(threads, [&](unsigned k) {
-    const std::size_t from = std::min(whole * 64, k * per_piece);
-    const std::size_t to = std::min(whole * 64, from + per_piece);
-    MacAndDecrypt(key, n, 1 + static_cast<uint32_t>(from / 64), body + from, out + from, to - from,
-                  k == 0 ? mac : *parts[k]);
+  std::optional<Poly1305> parts[kMaxOpenPieces];
+  std::atomic<std::size_t> next{0};
+  RunOnThreads(threads, [&](unsigned) {
+    for (std::size_t p; (p = next.fetch_add(1, std::memory_order_relaxed)) < pieces;) {
+      const std::size_t from = p * per_piece;
+      const std::size_t to = std::min(whole, from + per_piece);
+      MacAndDecrypt(key, n, 1 + static_cast<uint32_t>(from / 64), body + from, out + from, to - from,
+                    p == 0 ? mac : parts[p].emplace(block0));
+    }
   });
-  for (unsigned k = 1; k < threads; ++k) mac.Append(*parts[k]);
-  const std::size_t done = whole * 64;
-  MacAndDecrypt(key, n, 1 + static_cast<uint32_t>(whole), body + done, out + done, size - done, mac);
+  for (std::size_t p = 1; p < pieces; ++p) mac.Append(*parts[p]);
+  MacAndDecrypt(key, n, 1 + static_cast<uint32_t>(whole / 64), body + whole, out + whole, size - whole, mac);
   uint8_t tag[kTagSize];
   FinishTag(mac, size, tag);
   return TagsEqual(tag, body + size) ? OpenStatus::Ok : OpenStatus::Damaged;

@@ -63,4 +63,14 @@ OpenStatus ReadHeader(std::span<const uint8_t> file, int edition, uint32_t& imag
 OpenStatus OpenImage(const ChaChaKey& key, int edition, std::span<const uint8_t> file, uint8_t* out,
                      unsigned threads = 0);
 
+// The pieces OpenImage cuts an image of `size` bytes into: its whole 64-byte
+// blocks, this many bytes a piece (the last piece may be shorter), a quarter
+// of a megabyte or more so that there are at most kMaxOpenPieces.
+inline constexpr std::size_t kMaxOpenPieces = 64;
+inline constexpr std::size_t OpenPieceBytes(std::size_t size) {
+  constexpr std::size_t kLeast = std::size_t{256} << 10;  // a multiple of 64
+  const std::size_t even = (size / 64 + kMaxOpenPieces - 1) / kMaxOpenPieces * 64;
+  return even > kLeast ? even : kLeast;
+}
+
 }  // namespace pesx

@@ -336,15 +336,12 @@ TEST(EditImage, OpensTheSameOnAnyNumberOfThreadsAndRefusesAChangeInAnyPiece) {
       ASSERT_EQ(OpenImage(key, 20, in_place, in_place.data() + kHeaderSize, threads), OpenStatus::Ok);
       EXPECT_TRUE(std::equal(image.begin(), image.end(), in_place.begin() + kHeaderSize));
     }
-    // Bytes at both ends of every piece of 1..8 threads, and the tag.
+    // Bytes at both ends of every piece, and the tag.
     std::vector<std::size_t> at = {kHeaderSize + size + 3};
-    const std::size_t whole = size / 64;
-    for (std::size_t threads = 1; threads <= 8 && whole > 0; ++threads) {
-      const std::size_t per_piece = (whole + threads - 1) / threads * 64;
-      for (std::size_t from = 0; from < size; from += per_piece) {
-        at.push_back(kHeaderSize + from);
-        at.push_back(kHeaderSize + std::min(size, from + per_piece) - 1);
-      }
+    const std::size_t per_piece = OpenPieceBytes(size);
+    for (std::size_t from = 0; from < size; from += per_piece) {
+      at.push_back(kHeaderSize + from);
+      at.push_back(kHeaderSize + std::min(size, from + per_piece) - 1);
     }
     if (size > 0) at.push_back(kHeaderSize + size - 1);
     for (const std::size_t where : at) {
@@ -356,6 +353,19 @@ TEST(EditImage, OpensTheSameOnAnyNumberOfThreadsAndRefusesAChangeInAnyPiece) {
             << "byte " << where << ", " << threads << " threads";
       }
     }
+  }
+}
+
+// Pieces are whole blocks, and an image of any size has at most the pieces
+// that OpenImage keeps a tag for.
+TEST(EditImage, PiecesAreWholeBlocksAndNeverTooMany) {
+  for (const std::size_t size : {std::size_t{0}, std::size_t{64}, std::size_t{(2 << 20) + 37},
+                                 std::size_t{16} << 20, (std::size_t{16} << 20) + 64, (std::size_t{16} << 20) + 65,
+                                 std::size_t{100'000'007}, std::size_t{kMaxImageSize}}) {
+    SCOPED_TRACE(size);
+    const std::size_t per_piece = OpenPieceBytes(size);
+    EXPECT_EQ(per_piece % 64, 0u);
+    EXPECT_LE((size / 64 * 64 + per_piece - 1) / per_piece, kMaxOpenPieces);
   }
 }
 
