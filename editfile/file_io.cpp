@@ -94,7 +94,14 @@ FileIoError FinishReading(FILE* f, int error, bool complete, std::string* reason
 
 #ifndef _WIN32
 // Below this many bytes a second reading thread costs about what it saves.
-constexpr std::size_t kReadBytesPerThread = std::size_t{2} << 20;
+constexpr std::size_t kReadBytesPerThread = std::size_t{1} << 20;
+
+// The pieces a large file is read in: a megabyte or more, at most
+// kMaxReadPieces of them.
+constexpr std::size_t kMaxReadPieces = 64;
+constexpr std::size_t ReadPieceBytes(std::size_t size) {
+  return std::max(std::size_t{1} << 20, (size + kMaxReadPieces - 1) / kMaxReadPieces);
+}
 
 // Reads `into.size()` bytes from `offset` on with pread: `got` of them until
 // the file ends or fails (`error`).
@@ -112,9 +119,10 @@ void ReadRange(int fd, std::span<uint8_t> into, uint64_t offset, std::size_t& go
 #endif
 
 // The file's bytes into `into`, from its start: `got` of them, `error` the
-// system's code for a failed read. A large file is read in pieces on several
-// threads at once (POSIX: pread at each piece's offset), then the stream is
-// put at the end of what was read, as one read would leave it.
+// system's code for a failed read. A large file is read in pieces that
+// several threads take in turn (POSIX: pread at each piece's offset; a
+// thread that starts late takes fewer), then the stream is put at the end of
+// what was read, as one read would leave it.
 void ReadBody(FILE* f, std::span<uint8_t> into, std::size_t& got, int& error) {
   got = 0;
   error = 0;
@@ -122,18 +130,22 @@ void ReadBody(FILE* f, std::span<uint8_t> into, std::size_t& got, int& error) {
   const unsigned threads = pesx::ThreadsWorth(into.size(), kReadBytesPerThread);
   if (threads > 1) {
     const int fd = ::fileno(f);
-    const std::size_t per = (into.size() + threads - 1) / threads;
-    std::size_t got_of[pesx::kMaxRunThreads] = {};
-    int error_of[pesx::kMaxRunThreads] = {};
-    pesx::RunOnPool(threads, [&](unsigned k) {
-      const std::size_t from = std::min(into.size(), k * per);
-      ReadRange(fd, into.subspan(from, std::min(per, into.size() - from)), from, got_of[k], error_of[k]);
+    const std::size_t per = ReadPieceBytes(into.size());
+    const std::size_t pieces = (into.size() + per - 1) / per;
+    std::size_t got_of[kMaxReadPieces] = {};
+    int error_of[kMaxReadPieces] = {};
+    std::atomic<std::size_t> next{0};
+    pesx::RunOnPool(threads, [&](unsigned) {
+      for (std::size_t p; (p = next.fetch_add(1, std::memory_order_relaxed)) < pieces;) {
+        const std::size_t from = p * per;
+        ReadRange(fd, into.subspan(from, std::min(per, into.size() - from)), from, got_of[p], error_of[p]);
+      }
     });
     // The bytes count up to the first piece that came short.
-    for (unsigned k = 0; k < threads; ++k) {
-      got += got_of[k];
-      if (error_of[k] != 0) error = error_of[k];
-      if (error != 0 || got_of[k] != std::min(per, into.size() - std::min(into.size(), k * per))) break;
+    for (std::size_t p = 0; p < pieces; ++p) {
+      got += got_of[p];
+      if (error_of[p] != 0) error = error_of[p];
+      if (error != 0 || got_of[p] != std::min(per, into.size() - p * per)) break;
     }
     if (error == 0 && std::fseek(f, static_cast<long>(got), SEEK_SET) != 0) error = errno != 0 ? errno : EIO;
     return;
