@@ -68,6 +68,10 @@ struct PlayerEntryLayout {
   int16_t owner_id_at = -1;
   // Only records that are both `changed` and `listed` are written.
   bool writes_listed_only = false;
+  // The packed fields of `fields` read by code made for that very table at
+  // compile time (ReadUnrolledFields, codecs/unrolled_fields.h); null: the
+  // reader walks `fields`. Both give the same record; this one is faster.
+  void (*read_fields)(const uint8_t* entry, PlayerRecord& r) = nullptr;
 };
 
 // The PES20 and PES21 entry (312 bytes); both editions share it.
