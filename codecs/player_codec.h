@@ -1,5 +1,7 @@
 // Player table entries: one generic reader and writer walk an edition's field
 // table; edition-specific conversions are small functions beside the table.
+// Each edition's layout also carries a reader made from its table at compile
+// time (codecs/unrolled_fields.h), which the reader uses for the packed fields.
 #pragma once
 
 #include <cstdint>

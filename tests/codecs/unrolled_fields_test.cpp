@@ -11,6 +11,7 @@
 
 #include "codecs/player_codec.h"
 #include "codecs/player_tables.h"
+#include "codecs/unrolled_fields.h"
 #include "model/edition.h"
 
 namespace zem {
@@ -25,10 +26,52 @@ struct Table {
 
 void PrintTo(const Table& t, std::ostream* os) { *os << t.name; }
 
+using F = PlayerField;
+
+// Rows of every reach (1 to 5 bytes) and of start bits the editions' tables
+// do not all have, one after another, the last ending at the entry's last
+// byte: a row loaded from too few or too many bytes differs, or reads past
+// the entry.
+constexpr PackedField kEveryReach[] = {
+    {F::height, 0, 0, 8},  // 1 byte
+    {F::weight, 1, 7, 1},
+    {F::atk, 2, 3, 5},
+    {F::def, 3, 7, 2},  // 2 bytes
+    {F::gk, 5, 1, 8},
+    {F::drib, 7, 6, 7},
+    {F::nationality, 9, 0, 16},
+    {F::boots_id, 11, 7, 9},
+    {F::gloves_id, 13, 4, 14},  // 3 bytes
+    {F::model_id, 16, 1, 23},
+    {F::neck_length, 19, 0, 24},
+    {F::neck_size, 22, 7, 17},
+    {F::shoulder_height, 25, 1, 31},  // 4 bytes
+    {F::shoulder_width, 29, 0, 32},
+    {F::chest_size, 33, 7, 26},  // 5 bytes
+    {F::waist_size, 38, 5, 28},
+    {F::arm_size, 43, 1, 32},
+    {F::player_id, 48, 7, 32},
+};
+
+constexpr PlayerEntryLayout kEveryReachLayout = {
+    .label = "every reach",
+    .entry_size = 53,
+    .fields = kEveryReach,
+    .name = {0, 0},
+    .shirt_name = {0, 0},
+    .read_fields = ReadUnrolledFields<kEveryReach>,
+};
+
+TEST(UnrolledFieldsFixture, EveryReachIsASoundLayoutThatFillsItsEntry) {
+  EXPECT_EQ(CheckLayout(kEveryReachLayout), "");
+  const PackedField& last = kEveryReach[std::size(kEveryReach) - 1];
+  EXPECT_EQ(last.byte + (last.bit + last.width + 7) / 8, kEveryReachLayout.entry_size);
+}
+
 // Every table the editions decode: each player table, and the appearance
-// table of an edition that has one.
+// table of an edition that has one; and the rows of every reach.
 std::vector<Table> AllTables() {
-  std::vector<Table> tables;
+  std::vector<Table> tables{{"EveryReach", &kEveryReachLayout}};
   for (int e = kFirstEdition; e <= kLastEdition; ++e) {
     tables.push_back({"PES" + std::to_string(e), &PlayerLayoutOf(e)});
     if (const PlayerEntryLayout* a = AppearanceLayoutOf(e)) tables.push_back({"PES" + std::to_string(e) + "appearance", a});
