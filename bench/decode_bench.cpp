@@ -1,4 +1,6 @@
-// Decoding a full PES21 player table against copying the same bytes.
+// Decoding a full PES21 player table against copying the same bytes; the
+// fields read by each table's own reader and by the loop over the table, and
+// PES16's two tables.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -6,6 +8,7 @@
 #include <vector>
 
 #include "codecs/player_codec.h"
+#include "codecs/player_tables.h"
 
 namespace {
 
@@ -40,6 +43,86 @@ void BM_DecodePes21Players(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(data.size()));
 }
 BENCHMARK(BM_DecodePes21Players)->Unit(benchmark::kMillisecond);
+
+// The same layout without its own reader: its fields read by the loop over the table.
+zem::PlayerEntryLayout ByTableLoop(const zem::PlayerEntryLayout& layout) {
+  zem::PlayerEntryLayout l = layout;
+  l.read_fields = nullptr;
+  return l;
+}
+
+void BM_DecodePes21PlayersByTableLoop(benchmark::State& state) {
+  const std::vector<uint8_t> data = RandomTable();
+  std::vector<zem::PlayerRecord> players(kPlayers);
+  const zem::PlayerEntryLayout layout = ByTableLoop(zem::Pes20PlayerLayout());
+  for (auto _ : state) {
+    zem::BitCursor cur{0};
+    for (auto& p : players) {
+      zem::ResetPlayer(p);
+      zem::ReadPlayerEntry(layout, data, cur, p);
+    }
+    benchmark::DoNotOptimize(players.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(data.size()));
+}
+BENCHMARK(BM_DecodePes21PlayersByTableLoop)->Unit(benchmark::kMillisecond);
+
+// PES16: the player table, then the appearance table whose entries name their players.
+struct Pes16Tables {
+  std::vector<uint8_t> data;
+  std::size_t appearance_at;
+};
+
+Pes16Tables RandomPes16Tables() {
+  const zem::PlayerEntryLayout& player = zem::PlayerLayoutOf(16);
+  const zem::PlayerEntryLayout& appearance = *zem::AppearanceLayoutOf(16);
+  Pes16Tables t;
+  t.appearance_at = static_cast<std::size_t>(kPlayers) * player.entry_size;
+  t.data.resize(t.appearance_at + static_cast<std::size_t>(kPlayers) * appearance.entry_size);
+  std::mt19937 rng(16);
+  for (auto& b : t.data) b = static_cast<uint8_t>(rng());
+  for (int i = 0; i < kPlayers; ++i) {
+    uint8_t* e = t.data.data() + static_cast<std::size_t>(i) * player.entry_size;
+    uint8_t* a = t.data.data() + t.appearance_at + static_cast<std::size_t>(i) * appearance.entry_size;
+    std::memcpy(e + player.name.offset, "Player Name Of Some Length", 27);
+    std::memcpy(e + player.shirt_name.offset, "SHIRT", 6);
+    for (const zem::PackedField& f : player.fields) {
+      if (f.field == zem::PlayerField::player_id) {
+        zem::WriteBitsAt(a + appearance.owner_id_at, zem::ReadBitsAt(e + f.byte, f.bit, f.width), 0, 32);
+      }
+    }
+  }
+  return t;
+}
+
+void DecodePes16(benchmark::State& state, const zem::PlayerEntryLayout& player,
+                 const zem::PlayerEntryLayout& appearance) {
+  const Pes16Tables t = RandomPes16Tables();
+  std::vector<zem::PlayerRecord> players(kPlayers);
+  for (auto _ : state) {
+    zem::BitCursor cur{0};
+    zem::BitCursor app{static_cast<int32_t>(t.appearance_at)};
+    for (auto& p : players) {
+      zem::ResetPlayer(p);
+      zem::ReadPlayerEntry(player, t.data, cur, p);
+      zem::ReadPlayerEntry(appearance, t.data, app, p);
+    }
+    benchmark::DoNotOptimize(players.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(t.data.size()));
+}
+
+void BM_DecodePes16Players(benchmark::State& state) {
+  DecodePes16(state, zem::PlayerLayoutOf(16), *zem::AppearanceLayoutOf(16));
+}
+BENCHMARK(BM_DecodePes16Players)->Unit(benchmark::kMillisecond);
+
+void BM_DecodePes16PlayersByTableLoop(benchmark::State& state) {
+  DecodePes16(state, ByTableLoop(zem::PlayerLayoutOf(16)), ByTableLoop(*zem::AppearanceLayoutOf(16)));
+}
+BENCHMARK(BM_DecodePes16PlayersByTableLoop)->Unit(benchmark::kMillisecond);
 
 void BM_EncodePes21Players(benchmark::State& state) {
   std::vector<uint8_t> data = RandomTable();

@@ -16,6 +16,8 @@
 // bits 7.4-7, 22.4-7, 45.3-7 and 64.4-7 belong to no field and keep their
 // values.
 #include "codecs/player_codec.h"
+#include "codecs/unrolled_fields.h"
+#include "codecs/unrolled_fields.h"
 
 namespace zem {
 namespace {
@@ -173,6 +175,7 @@ constexpr PlayerEntryLayout kPlayerLayout = {
     .name = {50, 46},
     .shirt_name = {96, 16, true},
     .writes_listed_only = true,
+    .read_fields = ReadUnrolledFields<kPlayerFields>,
 };
 
 constexpr PlayerEntryLayout kAppearanceLayout = {
@@ -183,6 +186,7 @@ constexpr PlayerEntryLayout kAppearanceLayout = {
     .shirt_name = {0, 0},
     .owner_id_at = 0,
     .writes_listed_only = true,
+    .read_fields = ReadUnrolledFields<kAppearanceFields>,
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 // drib_motion, tight_possession, aggression, playing_attitude or hand. This
 // edition keeps the custom skin colour (7).
 #include "codecs/player_codec.h"
+#include "codecs/unrolled_fields.h"
 
 namespace zem {
 namespace {
@@ -160,6 +161,7 @@ constexpr PlayerEntryLayout kLayout = {
     .fields = kFields,
     .name = {52, 46},
     .shirt_name = {98, 18},
+    .read_fields = ReadUnrolledFields<kFields>,
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 // star_rating, drib_motion, tight_possession, aggression, playing_attitude or
 // hand.
 #include "codecs/player_codec.h"
+#include "codecs/unrolled_fields.h"
 
 namespace zem {
 namespace {
@@ -163,6 +164,7 @@ constexpr PlayerEntryLayout kLayout = {
     .shirt_name = {98, 18},
     .after_read = OpenCustomSkinAsZero,
     .before_write = WriteCustomSkinAsZero,
+    .read_fields = ReadUnrolledFields<kFields>,
 };
 
 }  // namespace

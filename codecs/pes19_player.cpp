@@ -5,6 +5,7 @@
 // are never written. The entry holds skills 0..38 and no is_copy, drib_motion,
 // tight_possession, aggression, playing_attitude or hand.
 #include "codecs/player_codec.h"
+#include "codecs/unrolled_fields.h"
 
 namespace zem {
 namespace {
@@ -174,6 +175,7 @@ constexpr PlayerEntryLayout kLayout = {
     .shirt_name = {98, 18},
     .after_read = OpenCustomSkinAsZero,
     .before_write = WriteCustomSkinAsZero,
+    .read_fields = ReadUnrolledFields<kFields>,
 };
 
 }  // namespace

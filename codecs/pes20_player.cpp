@@ -4,6 +4,7 @@
 // 53.7, 262.4-7, 285.3-7 and 304.4-7 belong to no field and are never written.
 // The entry holds no is_copy.
 #include "codecs/player_codec.h"
+#include "codecs/unrolled_fields.h"
 
 namespace zem {
 namespace {
@@ -174,7 +175,14 @@ constexpr PackedField kFields[] = {
 // This edition has no custom skin colour: a 7 opens as 0 and marks the record
 // changed, so that the next save corrects the file.
 constexpr PlayerEntryLayout kLayout = {
-    "PES20/PES21", 312, kFields, {54, 61}, {115, 21}, OpenCustomSkinAsZero, WriteCustomSkinAsZero,
+    .label = "PES20/PES21",
+    .entry_size = 312,
+    .fields = kFields,
+    .name = {54, 61},
+    .shirt_name = {115, 21},
+    .after_read = OpenCustomSkinAsZero,
+    .before_write = WriteCustomSkinAsZero,
+    .read_fields = ReadUnrolledFields<kFields>,
 };
 
 }  // namespace

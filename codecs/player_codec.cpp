@@ -91,8 +91,12 @@ bool ReadPlayerEntry(const PlayerEntryLayout& layout, std::span<const uint8_t> d
     cursor.pos += layout.entry_size;
     return true;
   }
-  for (const PackedField& f : layout.fields) {
-    StoreSlot(r, f.slot, ReadField(entry.data(), entry.size(), f));
+  if (layout.read_fields) {
+    layout.read_fields(entry.data(), r);
+  } else {
+    for (const PackedField& f : layout.fields) {
+      StoreSlot(r, f.slot, ReadField(entry.data(), entry.size(), f));
+    }
   }
   if (layout.name.size) {
     DecodeUtf8Field(entry.subspan(layout.name.offset, layout.name.size), TextRoom(r.name, layout.name));

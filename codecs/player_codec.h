@@ -1,5 +1,7 @@
 // Player table entries: one generic reader and writer walk an edition's field
 // table; edition-specific conversions are small functions beside the table.
+// Each edition's layout also carries a reader made from its table at compile
+// time (codecs/unrolled_fields.h), which the reader uses for the packed fields.
 #pragma once
 
 #include <cstdint>
@@ -68,6 +70,10 @@ struct PlayerEntryLayout {
   int16_t owner_id_at = -1;
   // Only records that are both `changed` and `listed` are written.
   bool writes_listed_only = false;
+  // The packed fields of `fields` read by code made for that very table at
+  // compile time (ReadUnrolledFields, codecs/unrolled_fields.h); null: the
+  // reader walks `fields`. Both give the same record; this one is faster.
+  void (*read_fields)(const uint8_t* entry, PlayerRecord& r) = nullptr;
 };
 
 // The PES20 and PES21 entry (312 bytes); both editions share it.

@@ -1,5 +1,7 @@
 #include "codecs/text.h"
 
+#include <cstring>
+
 namespace zem {
 namespace {
 
@@ -52,11 +54,24 @@ std::size_t NextCodePoint(const uint8_t* s, std::size_t n, std::size_t i, char32
 
 void DecodeUtf8Field(std::span<const uint8_t> field, std::span<char16_t> out) {
   if (out.empty()) return;
-  std::size_t n = 0;
-  while (n < field.size() && field[n] != 0) ++n;
+  const uint8_t* s = field.data();
   const std::size_t room = out.size() - 1;
+  // Bytes below 0x80 are code points of their own, one code unit each. While
+  // eight bytes in a row are such and none is the terminator, they are
+  // widened at once (up to the room: within it, units and bytes go in step).
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+  const std::size_t reach = field.size() < room ? field.size() : room;
   std::size_t w = 0;
-  for (std::size_t i = 0; i < n;) {
+  for (; w + 8 <= reach; w += 8) {
+    uint64_t v;
+    std::memcpy(&v, s + w, 8);
+    if ((v | ((v - kOnes) & ~v)) & kHigh) break;  // a byte >= 0x80, or a zero byte
+    for (std::size_t k = 0; k < 8; ++k) out[w + k] = static_cast<char16_t>(s[w + k]);
+  }
+  std::size_t n = w;  // the text ends at the first zero byte
+  while (n < field.size() && s[n] != 0) ++n;
+  for (; w < n && w < room && s[w] < 0x80; ++w) out[w] = static_cast<char16_t>(s[w]);
+  for (std::size_t i = w; i < n;) {
     char32_t cp;
     i += NextCodePoint(field.data(), n, i, cp);
     if (cp >= 0x10000) {
@@ -113,12 +128,11 @@ std::size_t EncodeUtf8Field(std::span<const char16_t> text, std::span<uint8_t> f
 
 void DecodeByteTextField(std::span<const uint8_t> field, std::span<char> out) {
   if (out.empty()) return;
-  std::size_t w = 0;
-  while (w < field.size() && w + 1 < out.size() && field[w] != 0) {
-    out[w] = static_cast<char>(field[w]);
-    ++w;
-  }
-  for (; w < out.size(); ++w) out[w] = 0;
+  const std::size_t most = field.size() < out.size() - 1 ? field.size() : out.size() - 1;
+  const void* zero = most ? std::memchr(field.data(), 0, most) : nullptr;
+  const std::size_t w = zero ? static_cast<std::size_t>(static_cast<const uint8_t*>(zero) - field.data()) : most;
+  if (w) std::memcpy(out.data(), field.data(), w);
+  std::memset(out.data() + w, 0, out.size() - w);
 }
 
 std::size_t EncodeByteTextField(std::span<const char> text, std::span<uint8_t> field) {

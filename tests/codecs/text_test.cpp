@@ -47,6 +47,50 @@ TEST(Utf8Field, DecodeCutsToTheRoomAndNeverSplitsAPair) {
   EXPECT_EQ(out, (std::vector<char16_t>{u'a', 0, 0, 0}));  // nothing stale after the terminator
 }
 
+// A run of ASCII of every length around the eight-byte steps the decoder
+// takes it in, then what ends the run: a longer form, an ill-formed byte, the
+// terminator inside a step, or the field's end; every room from one unit to
+// more than the text. The text is the run and the tail's code points, cut
+// before the first one that does not fit, and the rest of the room is zero.
+TEST(Utf8Field, AsciiRunsOfEveryLengthEndAndCutAsTheirCodePointsDo) {
+  struct Piece {
+    Bytes bytes;
+    std::u16string units;  // empty: the terminator
+  };
+  struct Tail {
+    const char* what;
+    std::vector<Piece> pieces;
+  };
+  const Tail tails[] = {
+      {"the field's end", {}},
+      {"a two-byte form", {{{0xC3, 0xA9}, u"é"}, {{'z'}, u"z"}}},
+      {"a four-byte form", {{{0xF0, 0x9F, 0x98, 0x80}, u"\U0001F600"}, {{'z'}, u"z"}}},
+      {"an ill-formed byte", {{{0xFF}, u"\uFFFD"}, {{'z'}, u"z"}}},
+      {"the terminator", {{{0}, u""}, {{'z'}, u"z"}}},
+  };
+  for (const Tail& t : tails) {
+    for (std::size_t run = 0; run <= 20; ++run) {
+      std::vector<Piece> pieces;
+      for (std::size_t k = 0; k < run; ++k) pieces.push_back({{uint8_t('a' + k)}, {char16_t('a' + k)}});
+      pieces.insert(pieces.end(), t.pieces.begin(), t.pieces.end());
+      Bytes field;
+      for (const Piece& p : pieces) field.insert(field.end(), p.bytes.begin(), p.bytes.end());
+      for (std::size_t size = 1; size <= field.size() + 2; ++size) {
+        std::u16string text;
+        for (const Piece& p : pieces) {
+          if (p.units.empty() || text.size() + p.units.size() > size - 1) break;
+          text += p.units;
+        }
+        std::vector<char16_t> want(text.begin(), text.end());
+        want.resize(size, 0);
+        std::vector<char16_t> out(size, u'#');
+        DecodeUtf8Field(field, out);
+        EXPECT_EQ(out, want) << t.what << ", run " << run << ", room " << size;
+      }
+    }
+  }
+}
+
 Bytes Encode(const std::u16string& text, std::size_t size, uint8_t fill = 0xEE) {
   Bytes field(size, fill);
   EncodeUtf8Field(std::span<const char16_t>(text.c_str(), text.size() + 1), field);
@@ -87,6 +131,24 @@ TEST(ByteTextField, CopiesUpToTheTerminatorWithinBothSizes) {
   EXPECT_EQ(out[3], 0);
   DecodeByteTextField(Bytes{'A', 'B', 'C', 'D', 'E'}, out);  // no terminator: cut to fit one
   EXPECT_EQ(std::string(out), "ABC");
+  const struct {
+    Bytes field;
+    std::size_t size;
+    std::string text;
+  } cases[] = {
+      {{'A', 'B'}, 5, "AB"},               // no terminator: the field's end ends the text
+      {{}, 3, ""},                         // no field at all
+      {{0, 'A'}, 3, ""},                   // the terminator first
+      {{'A', 'B', 'C'}, 1, ""},            // room for the terminator only
+      {{'A', 'B', 'C', 0, 'D'}, 4, "ABC"}, // the terminator just fits
+  };
+  for (const auto& c : cases) {
+    std::vector<char> room(c.size, '#');
+    DecodeByteTextField(c.field, room);
+    std::vector<char> want(c.text.begin(), c.text.end());
+    want.resize(c.size, 0);
+    EXPECT_EQ(room, want) << c.text << " in " << c.size;
+  }
 
   Bytes field(4, 0xEE);
   EXPECT_EQ(EncodeByteTextField(std::span<const char>("XY", 3), field), 2u);
