@@ -134,7 +134,11 @@ bool MakeAndDecodePlayerTable(int edition, std::span<const uint8_t> data, uint32
                               uint32_t appearance_offset, std::size_t count, std::vector<PlayerRecord>& players,
                               const DecodeAlongside& side, unsigned threads) {
   Tables t;
-  if (!players.empty() || !CheckTables(edition, data.size(), table_offset, appearance_offset, count, t)) return false;
+  const bool made_ahead = !players.empty();
+  if ((made_ahead && players.size() != count) ||
+      !CheckTables(edition, data.size(), table_offset, appearance_offset, count, t)) {
+    return false;
+  }
   pesx::ReserveBig(players, count);
   // One thread makes the records a run at a time, and the others decode
   // every run made so far: the records are written by the making and by the
@@ -147,11 +151,11 @@ bool MakeAndDecodePlayerTable(int edition, std::span<const uint8_t> data, uint32
   // that its pages are cleared on several cores rather than at the maker's
   // first writes.
   PlayerRecord* const records = players.data();
-  pesx::BringInAhead fresh_memory(records, count * sizeof(PlayerRecord));
+  pesx::BringInAhead fresh_memory(records, made_ahead ? 0 : count * sizeof(PlayerRecord));
   const unsigned runs = DecodeThreads(threads, count);
   const std::size_t pieces = PiecesOf(count);
-  std::atomic<bool> making_taken{false};
-  std::atomic<std::size_t> made{0};
+  std::atomic<bool> making_taken{made_ahead};
+  std::atomic<std::size_t> made{players.size()};
   std::atomic<std::size_t> next{0};
   const auto make = [&] {
     const PlayerRecord fresh = NewPlayer();

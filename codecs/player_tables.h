@@ -48,10 +48,12 @@ struct DecodeAlongside {
 
 // DecodePlayerTable into `count` new records (NewPlayer(), then decoded)
 // appended to `players`, which must be empty; the records are made while the
-// ones already made are decoded, and `side` is done beside. Returns false,
-// making nothing and doing nothing of `side`, when `players` is not empty or
-// DecodePlayerTable would return false. May throw std::bad_alloc before it
-// makes anything (the records' room); `side` must not throw.
+// ones already made are decoded, and `side` is done beside. `players` may
+// instead hold exactly `count` records made ahead, each NewPlayer(): they are
+// decoded as they are. Returns false, making nothing and doing nothing of
+// `side`, when `players` holds other records or DecodePlayerTable would
+// return false. May throw std::bad_alloc before it makes anything (the
+// records' room); `side` must not throw.
 bool MakeAndDecodePlayerTable(int edition, std::span<const uint8_t> data, uint32_t table_offset,
                               uint32_t appearance_offset, std::size_t count, std::vector<PlayerRecord>& players,
                               const DecodeAlongside& side = {}, unsigned threads = 0);

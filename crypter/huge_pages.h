@@ -69,6 +69,21 @@ void ReserveBig(std::vector<T>& v, std::size_t n) {
   AdviseHugePages(v.data(), n * sizeof(T));
 }
 
+// Gives the memory of [p + used, p + size) back to the system, the whole
+// small pages inside it: a buffer made bigger than it turned out to need
+// keeps its room, and a page of it that is written again comes back as
+// zeros. Linux only (MADV_DONTNEED); elsewhere it does nothing.
+inline void ReleaseUnused([[maybe_unused]] void* p, [[maybe_unused]] std::size_t used,
+                          [[maybe_unused]] std::size_t size) noexcept {
+#if defined(__linux__)
+  constexpr uintptr_t kSmallPage = 4096;
+  if (p == nullptr || used >= size) return;
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(p) + used + kSmallPage - 1) & ~(kSmallPage - 1);
+  const uintptr_t last = (reinterpret_cast<uintptr_t>(p) + size) & ~(kSmallPage - 1);
+  if (last > first) (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+#endif
+}
+
 // Fresh memory that one thread (the writer) is about to write from the front,
 // brought in ahead of it from the back by others: the first write to a fresh
 // page costs a fault in which the system clears it (on a virtual machine its

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "codecs/bit_cursor.h"
@@ -93,13 +94,23 @@ namespace {
 // search order (team by team, slot by slot) that keeps the first position an
 // id meets. One allocation, where a hash map took a node per squad id.
 class SquadIndex {
+  using Cell = SquadIndexCell;
+
  public:
-  // May throw std::bad_alloc.
-  explicit SquadIndex(std::span<const TeamRecord> teams) {
-    const std::size_t entries = teams.size() * kSquadSlots;
-    while ((std::size_t{1} << bits_) < entries * 2) ++bits_;
-    mask_ = (std::size_t{1} << bits_) - 1;
-    table_.resize(mask_ + 1);
+  // The cells of the index of `teams` teams: a power of two, at least
+  // twice the squad slots (and 16).
+  static std::size_t CellsFor(std::size_t teams) {
+    std::size_t cells = 16;
+    while (cells < teams * kSquadSlots * 2) cells *= 2;
+    return cells;
+  }
+
+  // May throw std::bad_alloc. The cells go into `room`'s memory when it has
+  // enough.
+  explicit SquadIndex(std::span<const TeamRecord> teams, std::vector<Cell> room = {}) : table_(std::move(room)) {
+    table_.assign(CellsFor(teams.size()), Cell{});
+    mask_ = table_.size() - 1;
+    while ((std::size_t{1} << bits_) < table_.size()) ++bits_;
     for (std::size_t t = 0; t < teams.size(); ++t) {
       for (int32_t s = 0; s < kSquadSlots; ++s) {
         const uint32_t id = teams[t].player_ids[s];
@@ -126,10 +137,6 @@ class SquadIndex {
   }
 
  private:
-  struct Cell {
-    uint32_t id;
-    uint32_t position;  // team * kSquadSlots + slot, plus 1; 0 = empty cell
-  };
 
   // The cell that holds `id`, or the empty one where it would go.
   const Cell& CellOf(uint32_t id) const {
@@ -146,11 +153,86 @@ class SquadIndex {
 
 }  // namespace
 
+RecordsMadeAhead::RecordsMadeAhead(const EditionLayout& layout) {
+  try {
+    pesx::ReserveBig(made_.players, layout.player_room);
+    fresh_memory_ = std::make_unique<pesx::BringInAhead>(made_.players.data(), layout.player_room * sizeof(PlayerRecord));
+    // Allocated here, on the caller's thread, as a decode's are; only
+    // written on the others.
+    team_room_ = TeamRoomOf(layout);
+    made_.teams.reserve(team_room_);
+    made_.teams_copy.reserve(team_room_);
+    made_.index.reserve(SquadIndex::CellsFor(team_room_));
+  } catch (const std::bad_alloc&) {
+    made_ = {};
+    fresh_memory_.reset();
+    team_room_ = 0;
+    return;  // Take() gives nothing: the decode makes its records itself
+  }
+  player_room_ = layout.player_room;
+  try {
+    maker_ = std::thread([this] { MakePlayers(); });
+    for (std::thread& h : helpers_) {
+      const bool first = &h == &helpers_[0];
+      h = std::thread([this, first] {
+        if (first) MakeTeams();
+        while (!stop_.load(std::memory_order_relaxed) && fresh_memory_->BringInOne()) {
+        }
+      });
+    }
+  } catch (const std::system_error&) {
+    // Fewer threads: what theirs would have made, Take() makes.
+  }
+}
+
+RecordsMadeAhead::~RecordsMadeAhead() {
+  stop_.store(true, std::memory_order_relaxed);
+  if (maker_.joinable()) maker_.join();
+  for (std::thread& h : helpers_) {
+    if (h.joinable()) h.join();
+  }
+}
+
+// Appends fresh players a run at a time, into memory brought in ahead of
+// the writing, until the room is full or the object stops.
+void RecordsMadeAhead::MakePlayers() {
+  constexpr std::size_t kRun = 256;
+  const PlayerRecord fresh = NewPlayer();
+  while (made_.players.size() < player_room_ && !stop_.load(std::memory_order_relaxed)) {
+    const std::size_t n = std::min<std::size_t>(kRun, player_room_ - made_.players.size());
+    fresh_memory_->ReadyFor((made_.players.size() + n) * sizeof(PlayerRecord));
+    made_.players.insert(made_.players.end(), n, fresh);
+  }
+}
+
+// The teams, their copy's room and the index, within what was reserved.
+void RecordsMadeAhead::MakeTeams() {
+  made_.teams.assign(team_room_, NewTeam());
+  made_.teams_copy.assign(team_room_, NewTeam());
+  made_.index.assign(SquadIndex::CellsFor(team_room_), SquadIndexCell{});
+  teams_made_ = true;
+}
+
+RecordsMadeAhead::Records RecordsMadeAhead::Take() {
+  if (maker_.joinable()) maker_.join();
+  if (helpers_[0].joinable()) helpers_[0].join();
+  if (player_room_ == 0) return {};
+  MakePlayers();  // the rest, if the maker could not start
+  if (!teams_made_) MakeTeams();
+  stop_.store(true, std::memory_order_relaxed);
+  for (std::thread& h : helpers_) {
+    if (h.joinable()) h.join();
+  }
+  player_room_ = 0;
+  return std::move(made_);
+}
+
 void LinkPlayersToTeams(std::span<PlayerRecord> players, std::span<const TeamRecord> teams) {
   SquadIndex(teams).Link(players);
 }
 
-std::optional<LoadError> DecodeImage(const EditionLayout& l, std::span<const uint8_t> data, DecodedDatabase& out) {
+std::optional<LoadError> DecodeImage(const EditionLayout& l, std::span<const uint8_t> data, DecodedDatabase& out,
+                                     RecordsMadeAhead* ahead) {
   out = {};
   const std::optional<FileCounts> counts = ReadCounts(l, data);
   if (!counts) return Fail(LoadErrorKind::TableBeyondData, "the decrypted data ends before its counts");
@@ -158,7 +240,19 @@ std::optional<LoadError> DecodeImage(const EditionLayout& l, std::span<const uin
   const uint32_t team_count = counts->teams;
   if (auto e = CheckExtents(l, data.size(), player_count, team_count)) return e;
 
+  RecordsMadeAhead::Records made;
   try {
+    if (ahead != nullptr) made = ahead->Take();
+    out.players = std::move(made.players);
+    if (out.players.size() >= player_count) {
+      // Made ahead for the edition's room: the file's count of them, and the
+      // memory of the rest back to the system.
+      out.players.resize(player_count);
+      pesx::ReleaseUnused(out.players.data(), player_count * sizeof(PlayerRecord),
+                          out.players.capacity() * sizeof(PlayerRecord));
+    } else {
+      out.players.clear();
+    }
     pesx::ReserveBig(out.players, player_count);
     out.player_changed.resize(player_count);
   } catch (const std::bad_alloc&) {
@@ -176,11 +270,17 @@ std::optional<LoadError> DecodeImage(const EditionLayout& l, std::span<const uin
   DecodeAlongside side;
   side.once = [&] {
     try {
-      out.teams.assign(team_count, NewTeam());
+      if (made.teams.size() >= team_count) {
+        out.teams = std::move(made.teams);
+        out.teams.resize(team_count);
+      } else {
+        out.teams.assign(team_count, NewTeam());
+      }
       teams_ok = DecodeTeamTable(l.edition, data, l.teams.offset, out.teams) &&
                  DecodeSquadTable(l.edition, data, l.squads.offset, team_count, out.teams) &&
                  DecodeTacticsTable(l.edition, data, l.tactics.offset, team_count, out.teams);
-      index.emplace(out.teams);
+      index.emplace(out.teams, std::move(made.index));
+      out.teams_copy = std::move(made.teams_copy);
       out.teams_copy = out.teams;
     } catch (...) {
       thrown = std::current_exception();

@@ -2,11 +2,15 @@
 // opening and saving that works on the decrypted bytes alone.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
+#include <thread>
 #include <vector>
 
+#include "crypter/huge_pages.h"
 #include "editfile/edition_layout.h"
 #include "editfile/load_error.h"
 #include "model/player_record.h"
@@ -38,12 +42,61 @@ void WriteCounts(const EditionLayout& layout, std::span<uint8_t> data, FileCount
 // to its start).
 uint64_t DataSizeNeeded(const EditionLayout& layout, uint32_t players, uint32_t teams);
 
+// One cell of the index of squad slots a decode links players by: a player
+// id and its first position (team * slots + slot, plus 1; 0 for none).
+struct SquadIndexCell {
+  uint32_t id;
+  uint32_t position;
+};
+
+// Records made ahead of a decode, while the file is still being read and
+// decrypted: as many fresh records (NewPlayer(), NewTeam()) as the edition
+// has room for, room for the copy of the teams an open keeps and for the
+// squad index, made on threads of their own that start with the object.
+// Their memory is fresh, and bringing fresh memory in is much of a decode's
+// work; none of it needs anything of the file. What a file does not need (a
+// file with fewer players) is given back to the system once the decode has
+// its counts.
+class RecordsMadeAhead {
+ public:
+  explicit RecordsMadeAhead(const EditionLayout& layout);
+  // Stops the making if it still runs.
+  ~RecordsMadeAhead();
+  RecordsMadeAhead(const RecordsMadeAhead&) = delete;
+  RecordsMadeAhead& operator=(const RecordsMadeAhead&) = delete;
+
+  struct Records {
+    std::vector<PlayerRecord> players;  // the edition's room of them
+    std::vector<TeamRecord> teams;      // the same
+    std::vector<TeamRecord> teams_copy;  // the same
+    std::vector<SquadIndexCell> index;  // empty cells for a file full of teams
+  };
+  // The records, once every one is made (on this thread, what no thread
+  // could be started for); empty vectors where there was no memory, and all
+  // of them once taken.
+  Records Take();
+
+ private:
+  void MakePlayers();
+  void MakeTeams();
+
+  Records made_;
+  uint32_t player_room_ = 0;
+  uint32_t team_room_ = 0;
+  std::unique_ptr<pesx::BringInAhead> fresh_memory_;
+  std::atomic<bool> stop_{false};
+  bool teams_made_ = false;  // by MakeTeams, read after its thread is joined
+  std::thread maker_;
+  std::thread helpers_[2];  // the first makes the teams, then both bring in the players' memory
+};
+
 // Reads the counts, checks every table against its room, the next table and the
 // end of `data` (before anything is read), decodes the player, team, squad and
 // tactics tables and links every player to the first squad slot naming it.
-// On failure `out` is left empty.
+// On failure `out` is left empty. The player records come from `ahead` when
+// given (of the same edition), else they are made here.
 std::optional<LoadError> DecodeImage(const EditionLayout& layout, std::span<const uint8_t> data,
-                                     DecodedDatabase& out);
+                                     DecodedDatabase& out, RecordsMadeAhead* ahead = nullptr);
 
 // Encodes every record that the edition writes over its own entries of `data`.
 std::optional<LoadError> EncodeImage(const EditionLayout& layout, std::span<uint8_t> data,

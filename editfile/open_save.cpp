@@ -128,10 +128,13 @@ std::optional<LoadError> Open(EditorState& st, const std::filesystem::path& path
                               const EditionLayout& layout, DecodedDatabase& db) {
   if (st.crypter == nullptr) return Fail(LoadErrorKind::NoDescriptor, "no crypter library is bound");
   if (auto f = st.session.Open(*st.crypter, layout.edition)) return FromCrypter(*f);
+  // A file read and decrypted here gets its player records made meanwhile.
+  std::optional<RecordsMadeAhead> ahead;
+  if (bytes == nullptr) ahead.emplace(layout);
   if (auto e = bytes != nullptr ? DecryptBytes(st, *bytes) : ReadAndDecrypt(st, path)) return e;
   if (auto e = ReachData(st, layout)) return e;
 
-  if (auto e = DecodeImage(layout, st.data, db)) return e;
+  if (auto e = DecodeImage(layout, st.data, db, ahead ? &*ahead : nullptr)) return e;
   st.players = std::move(db.players);
   st.teams = std::move(db.teams);
   return std::nullopt;

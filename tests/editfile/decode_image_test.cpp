@@ -190,48 +190,80 @@ TEST_P(EveryEdition, AFullSizePlayerTableDecodesTheSameOnOneThreadAndOnSeveral) 
   }
 }
 
-// A full-size image, its teams decoded and its players linked on the player
-// decode's threads, opens to exactly what its tables decoded one after the
-// other on one thread and then linked give.
-TEST_P(EveryEdition, AFullSizeImageOpensAsItsTablesDecodedOneAfterTheOther) {
+// An image, its teams decoded and its players linked on the player decode's
+// threads, opens to exactly what its tables decoded one after the other on
+// one thread and then linked give, with its records made during the decode
+// or made ahead (for the edition's room, then cut to the file's counts): a
+// full-size image and a small one. What an open keeps beside the records
+// (the teams' copy, every player's changed flag) matches them.
+TEST_P(EveryEdition, AnImageOpensAsItsTablesDecodedOneAfterTheOther) {
   const int edition = GetParam();
   const EditionLayout& l = *LayoutOf(edition);
-  SampleOptions options;
-  options.edition = edition;
-  options.players = static_cast<int>(std::min<uint32_t>(30000, l.player_room));
-  options.teams = 700;
-  const std::vector<uint8_t> image = BuildDecryptedImage(edition, MakeSampleRecords(options));
-  ASSERT_FALSE(image.empty());
-  const std::optional<FileCounts> counts = ReadCounts(l, image);
-  ASSERT_TRUE(counts.has_value());
+  for (const auto& [player_count, team_count] : {std::pair<uint32_t, int>{std::min<uint32_t>(30000, l.player_room), 700},
+                                                 std::pair<uint32_t, int>{400, 12}}) {
+    SCOPED_TRACE(std::to_string(player_count) + " players");
+    SampleOptions options;
+    options.edition = edition;
+    options.players = static_cast<int>(player_count);
+    options.teams = team_count;
+    const std::vector<uint8_t> image = BuildDecryptedImage(edition, MakeSampleRecords(options));
+    ASSERT_FALSE(image.empty());
+    const std::optional<FileCounts> counts = ReadCounts(l, image);
+    ASSERT_TRUE(counts.has_value());
 
-  std::vector<PlayerRecord> players(counts->players, NewPlayer());
-  std::vector<TeamRecord> teams(counts->teams, NewTeam());
-  ASSERT_TRUE(DecodePlayerTable(edition, image, l.players.offset, l.appearance.offset, players, 1));
-  ASSERT_TRUE(DecodeTeamTable(edition, image, l.teams.offset, teams));
-  ASSERT_TRUE(DecodeSquadTable(edition, image, l.squads.offset, counts->teams, teams));
-  ASSERT_TRUE(DecodeTacticsTable(edition, image, l.tactics.offset, counts->teams, teams));
-  LinkPlayersToTeams(players, teams);
+    std::vector<PlayerRecord> players(counts->players, NewPlayer());
+    std::vector<TeamRecord> teams(counts->teams, NewTeam());
+    ASSERT_TRUE(DecodePlayerTable(edition, image, l.players.offset, l.appearance.offset, players, 1));
+    ASSERT_TRUE(DecodeTeamTable(edition, image, l.teams.offset, teams));
+    ASSERT_TRUE(DecodeSquadTable(edition, image, l.squads.offset, counts->teams, teams));
+    ASSERT_TRUE(DecodeTacticsTable(edition, image, l.tactics.offset, counts->teams, teams));
+    LinkPlayersToTeams(players, teams);
 
-  DecodedDatabase db;
-  ASSERT_FALSE(DecodeImage(l, image, db).has_value());
-  ASSERT_EQ(db.players.size(), players.size());
-  ASSERT_EQ(db.teams.size(), teams.size());
-  int linked = 0;
-  for (std::size_t i = 0; i < players.size(); ++i) {
-    ASSERT_EQ(std::memcmp(&db.players[i], &players[i], sizeof players[i]), 0)
-        << "player " << i << DiffOf(db.players[i], players[i]) << " team " << db.players[i].team_index << "/"
-        << players[i].team_index;
-    linked += players[i].team_index >= 0;
+    for (const bool made_ahead : {false, true}) {
+      SCOPED_TRACE(made_ahead ? "made ahead" : "made in the decode");
+      std::optional<RecordsMadeAhead> ahead;
+      if (made_ahead) ahead.emplace(l);
+      DecodedDatabase db;
+      ASSERT_FALSE(DecodeImage(l, image, db, ahead ? &*ahead : nullptr).has_value());
+      ASSERT_EQ(db.players.size(), players.size());
+      ASSERT_EQ(db.teams.size(), teams.size());
+      ASSERT_EQ(db.player_changed.size(), players.size());
+      int linked = 0;
+      for (std::size_t i = 0; i < players.size(); ++i) {
+        ASSERT_EQ(std::memcmp(&db.players[i], &players[i], sizeof players[i]), 0)
+            << "player " << i << DiffOf(db.players[i], players[i]) << " team " << db.players[i].team_index << "/"
+            << players[i].team_index;
+        ASSERT_EQ(db.player_changed[i], players[i].changed) << "player " << i;
+        linked += players[i].team_index >= 0;
+      }
+      EXPECT_GT(linked, static_cast<int>(players.size()) / 3) << "most players are in a squad";
+      ASSERT_EQ(db.teams_copy.size(), teams.size());
+      for (std::size_t t = 0; t < teams.size(); ++t) {
+        EXPECT_EQ(std::memcmp(&db.teams[t], &teams[t], sizeof teams[t]), 0) << "team " << t;
+        EXPECT_EQ(std::memcmp(&db.teams_copy[t], &teams[t], sizeof teams[t]), 0) << "team " << t;
+      }
+    }
   }
-  EXPECT_GT(linked, 10000) << "most players are in a squad";
-  for (std::size_t t = 0; t < teams.size(); ++t) {
-    EXPECT_TRUE(TeamsEqual(db.teams[t], teams[t])) << "team " << t;
-    EXPECT_EQ(db.teams[t].player_count, teams[t].player_count) << "team " << t;
-    EXPECT_EQ(db.teams[t].listed, teams[t].listed) << "team " << t;
-    EXPECT_EQ(db.teams[t].squad_entry, teams[t].squad_entry) << "team " << t;
-    EXPECT_EQ(db.teams[t].tactics_entry, teams[t].tactics_entry) << "team " << t;
-  }
+}
+
+// Records made ahead come as the edition's room of fresh ones, once; made
+// ahead for an open that ends before its decode, they are simply dropped.
+TEST_P(EveryEdition, RecordsMadeAheadAreTheRoomsFreshRecordsOnce) {
+  const EditionLayout& l = *LayoutOf(GetParam());
+  { RecordsMadeAhead dropped(l); }
+  RecordsMadeAhead ahead(l);
+  RecordsMadeAhead::Records made = ahead.Take();
+  const PlayerRecord player = NewPlayer();
+  const TeamRecord team = NewTeam();
+  ASSERT_EQ(made.players.size(), l.player_room);
+  for (const PlayerRecord& p : made.players) ASSERT_EQ(std::memcmp(&p, &player, sizeof p), 0);
+  ASSERT_EQ(made.teams.size(), TeamRoomOf(l));
+  ASSERT_EQ(made.teams_copy.size(), TeamRoomOf(l));
+  for (const TeamRecord& t : made.teams) ASSERT_EQ(std::memcmp(&t, &team, sizeof t), 0);
+  ASSERT_GE(made.index.size(), std::size_t{TeamRoomOf(l)} * kSquadSlots * 2);
+  for (const SquadIndexCell& c : made.index) ASSERT_EQ(c.position, 0u);
+  const RecordsMadeAhead::Records again = ahead.Take();
+  EXPECT_TRUE(again.players.empty() && again.teams.empty() && again.teams_copy.empty() && again.index.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, EveryEdition, ::testing::Range(16, 22),
