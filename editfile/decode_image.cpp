@@ -137,7 +137,6 @@ class SquadIndex {
   }
 
  private:
-
   // The cell that holds `id`, or the empty one where it would go.
   const Cell& CellOf(uint32_t id) const {
     std::size_t i = static_cast<std::size_t>((uint64_t{id} * 0x9E3779B97F4A7C15ULL) >> (64 - bits_));

@@ -66,10 +66,10 @@ class RecordsMadeAhead {
   RecordsMadeAhead& operator=(const RecordsMadeAhead&) = delete;
 
   struct Records {
-    std::vector<PlayerRecord> players;  // the edition's room of them
-    std::vector<TeamRecord> teams;      // the same
-    std::vector<TeamRecord> teams_copy;  // the same
-    std::vector<SquadIndexCell> index;  // empty cells for a file full of teams
+    std::vector<PlayerRecord> players;   // the edition's room of fresh players
+    std::vector<TeamRecord> teams;       // the edition's room of fresh teams
+    std::vector<TeamRecord> teams_copy;  // as many again, room for the copy
+    std::vector<SquadIndexCell> index;   // empty cells for a file full of teams
   };
   // The records, once every one is made (on this thread, what no thread
   // could be started for); empty vectors where there was no memory, and all
@@ -93,8 +93,9 @@ class RecordsMadeAhead {
 // Reads the counts, checks every table against its room, the next table and the
 // end of `data` (before anything is read), decodes the player, team, squad and
 // tactics tables and links every player to the first squad slot naming it.
-// On failure `out` is left empty. The player records come from `ahead` when
-// given (of the same edition), else they are made here.
+// On failure `out` is left empty. The records, and the room for the teams'
+// copy and the index, come from `ahead` when given (made for the same
+// edition), else they are made here.
 std::optional<LoadError> DecodeImage(const EditionLayout& layout, std::span<const uint8_t> data,
                                      DecodedDatabase& out, RecordsMadeAhead* ahead = nullptr);
 
