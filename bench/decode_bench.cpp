@@ -27,10 +27,10 @@ std::vector<uint8_t> RandomTable() {
   return data;
 }
 
-void BM_DecodePes21Players(benchmark::State& state) {
+// Every entry of the random PES21 table into a fresh record, by `layout`.
+void DecodeRandomTable(benchmark::State& state, const zem::PlayerEntryLayout& layout) {
   const std::vector<uint8_t> data = RandomTable();
   std::vector<zem::PlayerRecord> players(kPlayers);
-  const zem::PlayerEntryLayout& layout = zem::Pes20PlayerLayout();
   for (auto _ : state) {
     zem::BitCursor cur{0};
     for (auto& p : players) {
@@ -42,6 +42,8 @@ void BM_DecodePes21Players(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(data.size()));
 }
+
+void BM_DecodePes21Players(benchmark::State& state) { DecodeRandomTable(state, zem::Pes20PlayerLayout()); }
 BENCHMARK(BM_DecodePes21Players)->Unit(benchmark::kMillisecond);
 
 // The same layout without its own reader: its fields read by the loop over the table.
@@ -52,19 +54,7 @@ zem::PlayerEntryLayout ByTableLoop(const zem::PlayerEntryLayout& layout) {
 }
 
 void BM_DecodePes21PlayersByTableLoop(benchmark::State& state) {
-  const std::vector<uint8_t> data = RandomTable();
-  std::vector<zem::PlayerRecord> players(kPlayers);
-  const zem::PlayerEntryLayout layout = ByTableLoop(zem::Pes20PlayerLayout());
-  for (auto _ : state) {
-    zem::BitCursor cur{0};
-    for (auto& p : players) {
-      zem::ResetPlayer(p);
-      zem::ReadPlayerEntry(layout, data, cur, p);
-    }
-    benchmark::DoNotOptimize(players.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(data.size()));
+  DecodeRandomTable(state, ByTableLoop(zem::Pes20PlayerLayout()));
 }
 BENCHMARK(BM_DecodePes21PlayersByTableLoop)->Unit(benchmark::kMillisecond);
 
