@@ -17,7 +17,6 @@
 // values.
 #include "codecs/player_codec.h"
 #include "codecs/unrolled_fields.h"
-#include "codecs/unrolled_fields.h"
 
 namespace zem {
 namespace {

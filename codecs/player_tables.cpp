@@ -157,15 +157,7 @@ bool MakeAndDecodePlayerTable(int edition, std::span<const uint8_t> data, uint32
   std::atomic<bool> making_taken{made_ahead};
   std::atomic<std::size_t> made{players.size()};
   std::atomic<std::size_t> next{0};
-  const auto make = [&] {
-    const PlayerRecord fresh = NewPlayer();
-    while (players.size() < count) {
-      const std::size_t n = std::min(kPlayersPerPiece, count - players.size());
-      fresh_memory.ReadyFor((players.size() + n) * sizeof(PlayerRecord));
-      players.insert(players.end(), n, fresh);
-      made.store(players.size(), std::memory_order_release);
-    }
-  };
+  const auto make = [&] { AppendFreshPlayers(players, count, fresh_memory, &made); };
   // side.once on the caller's thread while the records are made (what it
   // allocates is then the caller's, as when it is done alone); side.then on
   // every piece, right after its decode when side.once has returned by then,
@@ -207,6 +199,17 @@ bool MakeAndDecodePlayerTable(int edition, std::span<const uint8_t> data, uint32
     }
   });
   return true;
+}
+
+void AppendFreshPlayers(std::vector<PlayerRecord>& players, std::size_t count, pesx::BringInAhead& memory,
+                        std::atomic<std::size_t>* made, const std::atomic<bool>* stop) {
+  const PlayerRecord fresh = NewPlayer();
+  while (players.size() < count && (stop == nullptr || !stop->load(std::memory_order_relaxed))) {
+    const std::size_t n = std::min(kPlayersPerPiece, count - players.size());
+    memory.ReadyFor((players.size() + n) * sizeof(PlayerRecord));
+    players.insert(players.end(), n, fresh);
+    if (made != nullptr) made->store(players.size(), std::memory_order_release);
+  }
 }
 
 bool EncodePlayerTable(int edition, std::span<uint8_t> data, uint32_t table_offset, uint32_t appearance_offset,

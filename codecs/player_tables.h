@@ -2,12 +2,15 @@
 // that the views and tools share with the codecs.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <vector>
 
 #include "codecs/player_codec.h"
+#include "crypter/huge_pages.h"
 #include "model/edition.h"
 #include "model/player_record.h"
 
@@ -35,6 +38,15 @@ const PlayerEntryLayout* AppearanceLayoutOf(int edition);
 // same for every number of threads.
 bool DecodePlayerTable(int edition, std::span<const uint8_t> data, uint32_t table_offset,
                        uint32_t appearance_offset, std::span<PlayerRecord> players, unsigned threads = 0);
+
+// Appends fresh records (NewPlayer()) to `players` until it holds `count`,
+// a run at a time, each run written only once `memory` (brought in ahead
+// over the records' reserved room) lets it; the size is published to `made`
+// (when given) after every run, and the appending ends early once `stop`
+// (when given) is set. Only within the capacity `players` has, so that no
+// record moves.
+void AppendFreshPlayers(std::vector<PlayerRecord>& players, std::size_t count, pesx::BringInAhead& memory,
+                        std::atomic<std::size_t>* made = nullptr, const std::atomic<bool>* stop = nullptr);
 
 // Work that MakeAndDecodePlayerTable does beside the decode: `once` (when
 // given) once, on the caller's thread, while other threads make and decode

@@ -22,6 +22,7 @@
 #include <span>
 
 #include "crypter/chacha20.h"
+#include "crypter/parallel_runs.h"
 
 namespace pesx {
 
@@ -68,9 +69,8 @@ OpenStatus OpenImage(const ChaChaKey& key, int edition, std::span<const uint8_t>
 // of a megabyte or more so that there are at most kMaxOpenPieces.
 inline constexpr std::size_t kMaxOpenPieces = 64;
 inline constexpr std::size_t OpenPieceBytes(std::size_t size) {
-  constexpr std::size_t kLeast = std::size_t{256} << 10;  // a multiple of 64
-  const std::size_t even = (size / 64 + kMaxOpenPieces - 1) / kMaxOpenPieces * 64;
-  return even > kLeast ? even : kLeast;
+  constexpr std::size_t kLeastBlocks = 4096;  // a quarter of a megabyte
+  return PieceUnits(size / 64, kLeastBlocks, kMaxOpenPieces) * 64;
 }
 
 }  // namespace pesx

@@ -32,6 +32,14 @@ inline unsigned ThreadsWorth(std::size_t units, std::size_t units_per_thread) {
   return static_cast<unsigned>(std::min<std::size_t>(worth, std::min(cores, kMaxRunThreads)));
 }
 
+// The units a piece of a job of `units` units has when the job is cut into
+// pieces that threads take in turn: `least` or more (so that taking a piece
+// costs nothing beside its work), and no more pieces than `most_pieces`.
+inline constexpr std::size_t PieceUnits(std::size_t units, std::size_t least, std::size_t most_pieces) {
+  const std::size_t even = (units + most_pieces - 1) / most_pieces;
+  return even > least ? even : least;
+}
+
 // Calls run(k) once for every k in [0, runs) (runs taken as 1 to kMaxRunThreads)
 // and returns when all calls have returned: run 0 on the caller's thread,
 // every other on a thread of its own. A run whose thread cannot be started is

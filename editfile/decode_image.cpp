@@ -155,7 +155,8 @@ class SquadIndex {
 RecordsMadeAhead::RecordsMadeAhead(const EditionLayout& layout) {
   try {
     pesx::ReserveBig(made_.players, layout.player_room);
-    fresh_memory_ = std::make_unique<pesx::BringInAhead>(made_.players.data(), layout.player_room * sizeof(PlayerRecord));
+    fresh_memory_ =
+        std::make_unique<pesx::BringInAhead>(made_.players.data(), layout.player_room * sizeof(PlayerRecord));
     // Allocated here, on the caller's thread, as a decode's are; only
     // written on the others.
     team_room_ = TeamRoomOf(layout);
@@ -192,16 +193,9 @@ RecordsMadeAhead::~RecordsMadeAhead() {
   }
 }
 
-// Appends fresh players a run at a time, into memory brought in ahead of
-// the writing, until the room is full or the object stops.
+// Fresh players until the room is full or the object stops.
 void RecordsMadeAhead::MakePlayers() {
-  constexpr std::size_t kRun = 256;
-  const PlayerRecord fresh = NewPlayer();
-  while (made_.players.size() < player_room_ && !stop_.load(std::memory_order_relaxed)) {
-    const std::size_t n = std::min<std::size_t>(kRun, player_room_ - made_.players.size());
-    fresh_memory_->ReadyFor((made_.players.size() + n) * sizeof(PlayerRecord));
-    made_.players.insert(made_.players.end(), n, fresh);
-  }
+  AppendFreshPlayers(made_.players, player_room_, *fresh_memory_, nullptr, &stop_);
 }
 
 // The teams, their copy's room and the index, within what was reserved.

@@ -100,7 +100,7 @@ constexpr std::size_t kReadBytesPerThread = std::size_t{1} << 20;
 // kMaxReadPieces of them.
 constexpr std::size_t kMaxReadPieces = 64;
 constexpr std::size_t ReadPieceBytes(std::size_t size) {
-  return std::max(std::size_t{1} << 20, (size + kMaxReadPieces - 1) / kMaxReadPieces);
+  return pesx::PieceUnits(size, std::size_t{1} << 20, kMaxReadPieces);
 }
 
 // Reads `into.size()` bytes from `offset` on with pread: `got` of them until
