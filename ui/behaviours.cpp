@@ -153,10 +153,10 @@ void InvalidateNumberArea(const BehaviourData& d, HWND w, bool textOnly = false)
   DeleteObject(area);
 }
 
-void BecomeDrawnByPage(BehaviourData& d, HWND w) {
+void BecomeDrawnByPage(BehaviourData& d, HWND w, bool repaint = true) {
   if (d.drawnByPage) return;
   d.drawnByPage = true;
-  if (!d.overlapped) InvalidateNumberArea(d, w);
+  if (repaint && !d.overlapped) InvalidateNumberArea(d, w);
 }
 
 void BecomeOwnWindow(BehaviourData& d, HWND w) {
@@ -957,11 +957,10 @@ void AttachBehaviour(App& app, HWND control, Behaviour behaviour, const RECT& de
 
 void RelayoutControl(HWND control, float s) { SendMessageW(control, kRelayoutMessage, 0, reinterpret_cast<LPARAM>(&s)); }
 
-void DrawNumbersOnPage(HWND page, const std::vector<HWND>& numbers) {
+void DrawNumbersOnPage(HWND page, const std::vector<HWND>& pageChildren, const std::vector<HWND>& numbers) {
   BehaviourData* p = page ? DataOf(page) : nullptr;
   if (!p || numbers.empty()) return;
-  // The page's children in Z order, each asked for its place and kind once
-  // (each question is a round trip to the window system).
+  // The page's children in Z order, each asked for its place and kind once.
   struct Child {
     HWND w;
     RECT r;
@@ -971,7 +970,11 @@ void DrawNumbersOnPage(HWND page, const std::vector<HWND>& numbers) {
   };
   std::vector<Child> children;
   std::unordered_map<HWND, std::size_t> index;
-  for (HWND c = GetWindow(page, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+  // Asked once: each question is a round trip to the window system. A page
+  // not shown yet is painted whole when it is: nothing to mark for painting.
+  HWND focus = GetFocus();
+  const bool shown = IsWindowVisible(page) != FALSE;
+  for (HWND c : pageChildren) {
     wchar_t cls[16] = {};
     GetClassNameW(c, cls, 16);
     const LONG style = GetWindowLongW(c, GWL_STYLE);
@@ -1008,7 +1011,7 @@ void DrawNumbersOnPage(HWND page, const std::vector<HWND>& numbers) {
       }
     }
     p->numbers.push_back(number);
-    if (GetFocus() != number) BecomeDrawnByPage(*d, number);
+    if (number != focus) BecomeDrawnByPage(*d, number, shown);
   }
 }
 

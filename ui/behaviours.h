@@ -40,8 +40,9 @@ void RelayoutControl(HWND control, float s);
 // visible window in its place (id, text or check, Tab order, clicks,
 // keyboard, messages); with the focus it paints itself, and so does a box
 // under the pointer while the visual style shows it hot. A box is drawn from
-// the look it drew itself in that state.
-void DrawNumbersOnPage(HWND page, const std::vector<HWND>& numbers);
+// the look it drew itself in that state. `pageChildren` are all of the
+// page's children in Z order, top first: the order they were created in.
+void DrawNumbersOnPage(HWND page, const std::vector<HWND>& pageChildren, const std::vector<HWND>& numbers);
 
 // Sets a control's text as WM_SETTEXT does. A number that its page draws
 // takes it without a message (it would pass through its up-down's subclass

@@ -153,15 +153,18 @@ void CreateControls(App& app, HWND parent, Page page) {
   const std::vector<CatalogueEntry>& controls = Catalogue(page);
   HWND previous = nullptr;
   // The page draws its numbers and check boxes (not the main window's), once
-  // they all exist.
+  // they all exist. A window created later goes below those before it.
+  std::vector<HWND> created;
   std::vector<HWND> numbers;
+  created.reserve(controls.size());
   for (const CatalogueEntry& c : controls) {
     previous = CreateControl(app, parent, c, previous);
+    if (previous) created.push_back(previous);
     const bool drawn = c.kind == ControlKind::NumberEdit || c.kind == ControlKind::PlainNumberEdit ||
                        c.kind == ControlKind::CheckBox;
     if (drawn && previous && parent != app.window.mainWindow) numbers.push_back(previous);
   }
-  DrawNumbersOnPage(parent, numbers);
+  DrawNumbersOnPage(parent, created, numbers);
   // Some combos get their entries only once the whole page exists. Ids repeat
   // on a page only among labels and group boxes, so a combo's id finds it.
   for (const CatalogueEntry& c : controls) {
