@@ -159,10 +159,12 @@ void CreateControls(App& app, HWND parent, Page page) {
   created.reserve(controls.size());
   for (const CatalogueEntry& c : controls) {
     previous = CreateControl(app, parent, c, previous);
-    if (previous) created.push_back(previous);
+    if (!previous) continue;
+    created.push_back(previous);
+    NoteCreatedControl(app.window, page, c.id, previous);
     const bool drawn = c.kind == ControlKind::NumberEdit || c.kind == ControlKind::PlainNumberEdit ||
                        c.kind == ControlKind::CheckBox;
-    if (drawn && previous && parent != app.window.mainWindow) numbers.push_back(previous);
+    if (drawn && parent != app.window.mainWindow) numbers.push_back(previous);
   }
   DrawNumbersOnPage(parent, created, numbers);
   // Some combos get their entries only once the whole page exists. Ids repeat

@@ -273,7 +273,10 @@ HWND ViewControl(WindowState& window, ViewPage page, int id) {
 
 void BindViewControls(WindowState& window) {
   ViewMirror& m = window.mirror;
+  // The controls created so far stay found: the window keeps them for its life.
+  std::unordered_map<uint32_t, HWND> handles = std::move(m.handles);
   m = ViewMirror{};
+  m.handles = std::move(handles);
   const auto slotOf = [&](ViewPage page, int id, ValueKind kind) -> int32_t {
     const uint32_t key = SlotKey(page, id);
     if (auto found = m.byId.find(key); found != m.byId.end()) return found->second;
@@ -294,6 +297,10 @@ void BindViewControls(WindowState& window) {
   };
   for (const PlayerControl& c : PlayerViewControls()) m.playerRows.push_back(slotOf(c.page, c.id, ValueKindOf(c.conversion)));
   for (const TeamControl& c : TeamViewControls()) m.teamRows.push_back(slotOf(c.page, c.id, ValueKindOf(c.conversion)));
+}
+
+void NoteCreatedControl(WindowState& window, ViewPage page, int id, HWND control) {
+  if (control) window.mirror.handles.emplace(SlotKey(page, id), control);
 }
 
 void BindPageControls(WindowState& window, ViewPage page) {

@@ -35,6 +35,10 @@ HWND ViewControl(WindowState& window, ViewPage page, int id);
 // with, without creating the page.
 void BindViewControls(WindowState& window);
 void BindPageControls(WindowState& window, ViewPage page);
+// A control just created on its page (the main window's or a tab's): found
+// by its id from then on without asking the window system. Of controls that
+// share an id, the first created is the one kept, as GetDlgItem would find it.
+void NoteCreatedControl(WindowState& window, ViewPage page, int id, HWND control);
 // Forgets what the view controls hold: the next read asks each of them. For
 // code that sets them other than through WriteControl.
 void ForgetViewValues(WindowState& window);
