@@ -99,7 +99,7 @@ void ShowRecentFilesInMenu(App& app) {
   for (std::size_t k = 0; k < app.recentFiles.size() && k < kRecentFileCount; ++k) {
     AppendMenuW(file, MF_STRING, IDM_RECENT_FILE_1 + k, MenuText(k, app.recentFiles[k]).c_str());
   }
-  if (app.window.mainWindow) DrawMenuBar(app.window.mainWindow);
+  // Only the File menu's own items change, never the bar: nothing to redraw.
 }
 
 void OpenRecentFileCommand(App& app, int index) {
