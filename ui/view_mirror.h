@@ -43,7 +43,7 @@ struct ViewMirror {
   std::vector<int32_t> teamRows;    // the slot of each row of TeamViewControls(), or -1
   std::unordered_map<HWND, int32_t> byHandle;
   std::unordered_map<uint32_t, int32_t> byId;  // page << 16 | id
-  std::unordered_map<uint32_t, HWND> handles;  // every control found by page and id so far
+  std::unordered_map<uint32_t, HWND> handles;  // every control created or found so far, by page and id
   // The control being written now: the change notification it sends is the
   // editor's own, so it does not make the slot stale.
   HWND writing = nullptr;
