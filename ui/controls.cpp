@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "resources/resource.h"
@@ -156,6 +157,8 @@ void CreateControls(App& app, HWND parent, Page page) {
   // they all exist. A window created later goes below those before it.
   std::vector<HWND> created;
   std::vector<HWND> numbers;
+  // Some combos get their entries only once the whole page exists.
+  std::vector<std::pair<HWND, const CatalogueEntry*>> filledAfter;
   created.reserve(controls.size());
   for (const CatalogueEntry& c : controls) {
     previous = CreateControl(app, parent, c, previous);
@@ -165,13 +168,10 @@ void CreateControls(App& app, HWND parent, Page page) {
     const bool drawn = c.kind == ControlKind::NumberEdit || c.kind == ControlKind::PlainNumberEdit ||
                        c.kind == ControlKind::CheckBox;
     if (drawn && parent != app.window.mainWindow) numbers.push_back(previous);
+    if (c.itemsAfterPage) filledAfter.emplace_back(previous, &c);
   }
   DrawNumbersOnPage(parent, created, numbers);
-  // Some combos get their entries only once the whole page exists. Ids repeat
-  // on a page only among labels and group boxes, so a combo's id finds it.
-  for (const CatalogueEntry& c : controls) {
-    if (c.itemsAfterPage) FillCombo(GetDlgItem(parent, c.id), c.items);
-  }
+  for (const auto& [combo, c] : filledAfter) FillCombo(combo, c->items);
 }
 
 HWND CreatePage(App& app, Page page, Behaviour behaviour, bool visible) {
