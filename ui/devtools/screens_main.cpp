@@ -1,7 +1,8 @@
 // zem_screens: starts the editor's main window in-process, the way the editor
 // does, and
 //   - times start-up up to a shown, painted window (the first start and ten
-//     more, each from nothing to painted), written to startup.txt;
+//     more, each from nothing to painted, and on to the end of the messages
+//     waiting then), written to startup.txt;
 //   - with --phases after the folder, instead splits the first start into
 //     its phases (the time before wWinMain, each window created, each paint,
 //     the libraries loaded on the way), written to phases.txt, and ends;
@@ -25,6 +26,7 @@
 #include <cwchar>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <tlhelp32.h>
@@ -543,29 +545,40 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   }
   const bool startsOnly = __argc > 2 && std::wstring(__wargv[2]) == L"--starts";
 
-  // Start-up times: from nothing to a shown, painted window.
-  std::vector<double> times;
+  // Start-up times: from nothing to a shown, painted window (the editor's
+  // start returns then), and on to the end of the messages waiting then
+  // (what the start left for its first messages included).
+  std::vector<double> times, settled;
   for (int run = 0; run < 11; ++run) {
-    LARGE_INTEGER t0, t1;
+    LARGE_INTEGER t0, t1, t2;
     QueryPerformanceCounter(&t0);
     auto* app = new App;
     app->seams.messageBox = ReportMessage;
     const zem::StartResult started = zem::StartEditor(*app, instance, SW_SHOWNORMAL);
     if (!started.window) return 1;
-    Pump(started.window);
     QueryPerformanceCounter(&t1);
+    Pump(started.window);
+    QueryPerformanceCounter(&t2);
     times.push_back(Milliseconds(t0, t1));
+    settled.push_back(Milliseconds(t0, t2));
     if (run == 10) {
       // Keep the last one for the photographs.
-      const std::vector<double> warm(times.begin() + 1, times.end());
-      std::vector<double> sorted = warm;
-      std::sort(sorted.begin(), sorted.end());
+      const auto medianOfTen = [](const std::vector<double>& all) {
+        std::vector<double> sorted(all.begin() + 1, all.end());
+        std::sort(sorted.begin(), sorted.end());
+        return std::pair{sorted[sorted.size() / 2], sorted.back()};
+      };
+      const auto [median, slowest] = medianOfTen(times);
+      const auto [settledMedian, settledSlowest] = medianOfTen(settled);
       HWND main = started.window;
       if (FILE* f = _wfopen((folder + L"\\startup.txt").c_str(), L"w")) {
-        fprintf(f, "first start to a painted window: %.1f ms\n", times[0]);
+        fprintf(f, "first start to a painted window: %.1f ms (%.1f ms to its first messages handled)\n", times[0],
+                settled[0]);
         fprintf(f, "process creation to wWinMain: %.1f ms, to the first painted window: %.1f ms\n", beforeMain,
                 beforeMain + times[0]);
-        fprintf(f, "ten more starts: median %.1f ms, slowest %.1f ms\n", sorted[sorted.size() / 2], sorted.back());
+        fprintf(f, "ten more starts: median %.1f ms, slowest %.1f ms (to their first messages handled: median %.1f ms, "
+                   "slowest %.1f ms)\n",
+                median, slowest, settledMedian, settledSlowest);
         if (!startsOnly) {
           g_report = f;
           TimeFullFile(*app, main, folder, f);
