@@ -12,8 +12,11 @@ namespace zem {
 // change; the main window sends RelayoutMessage to every descendant with a
 // pointer to the float scale in lParam. RefreshTitleMessage, posted to the
 // main window, brings its title up to date with the unsaved state.
+// FinishStartMessage, posted to the main window once it is first painted,
+// makes what that paint does not show.
 inline constexpr UINT kFitColumnMessage = 5000;
 inline constexpr UINT kRelayoutMessage = 5001;
 inline constexpr UINT kRefreshTitleMessage = 5002;
+inline constexpr UINT kFinishStartMessage = 5003;
 
 }  // namespace zem

@@ -5,6 +5,7 @@
 
 #include "resources/resource.h"
 #include "rulecheck/team_check.h"
+#include "ui/shell.h"
 #include "ui/window_state.h"
 
 namespace zem {
@@ -45,6 +46,7 @@ void CheckTeamInto(const App& app, HWND resultDialog, int team) {
 }
 
 void ShowCurrentTeamCheck(App& app) {
+  FinishStart(app);
   ShowWindow(app.window.resultDialog, SW_SHOW);
   CheckTeamInto(app, app.window.resultDialog, app.state.selectedTeam);
 }

@@ -88,7 +88,6 @@ void OnCreate(App& app, HWND window) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES | ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES |
                                            ICC_UPDOWN_CLASS | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&icc);
-  w.resultDialog = CreateDialogParamW(w.instance, MAKEINTRESOURCEW(IDD_RESULT), window, ModelessResultDialogProc, 0);
   w.bigIcon = static_cast<HICON>(LoadImageW(w.instance, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, 48, 48, 0));
   w.smallIcon = static_cast<HICON>(LoadImageW(w.instance, MAKEINTRESOURCEW(IDI_APP_SMALL), IMAGE_ICON, 16, 16, 0));
   SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(w.bigIcon));
@@ -111,7 +110,6 @@ void OnCreate(App& app, HWND window) {
   CreateMainWindowControls(app);
   CreateStatsPage(app);
   BindViewControls(w);
-  AddMoveTooltip(app);
   OnSize(app, SIZE_RESTORED, client.right, client.bottom);
   RefreshMenuState(app);
   SetFocus(GetDlgItem(window, kIdTeamCombo));
@@ -120,6 +118,20 @@ void OnCreate(App& app, HWND window) {
   // would set.)
   ShowRecentFilesInMenu(app);
 }
+
+}  // namespace
+
+void FinishStart(App& app) {
+  WindowState& w = app.window;
+  if (!w.mainWindow) return;
+  if (!w.resultDialog) {
+    w.resultDialog =
+        CreateDialogParamW(w.instance, MAKEINTRESOURCEW(IDD_RESULT), w.mainWindow, ModelessResultDialogProc, 0);
+  }
+  if (!w.moveTooltip) AddMoveTooltip(app);
+}
+
+namespace {
 
 // Moves the content so that position p of the scroll bar is at the left edge.
 void ScrollContentTo(App& app, int p) {
@@ -301,6 +313,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp)
       app->window.titleRefreshPosted = false;
       RefreshTitle(*app);
       return 0;
+    case kFinishStartMessage: FinishStart(*app); return 0;
     case WM_ACTIVATE:
       // Minimised: the default handling (no focus while iconic).
       if (HIWORD(wp) != 0) return DefWindowProcW(window, message, wp, lp);
@@ -346,9 +359,11 @@ StartResult StartEditor(App& app, HINSTANCE instance, int show) {
   }
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   ShowWindow(main, show);
- 
   UpdateWindow(main);
- 
+  // The window is painted: what it does not show yet comes with the first
+  // messages (before any input, which the window system hands out after
+  // posted messages).
+  PostMessageW(main, kFinishStartMessage, 0, 0);
   return {main, 0};
 }
 

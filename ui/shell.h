@@ -32,8 +32,14 @@ struct StartResult {
 // Start-up up to a shown, painted main window: registers the class, binds the
 // crypter (on failure its message is shown and nothing else is created),
 // reads the recent files (app.recentFilesPath), creates the window, seeds the
-// random numbers, shows the window.
+// random numbers, shows the window; the rest (FinishStart) follows with its
+// first messages.
 StartResult StartEditor(App& app, HINSTANCE instance, int show);
+// What the first paint does not show, made once the window is painted (the
+// start posts FinishStartMessage for it): the rule check's result window,
+// hidden, and the tooltip of the list's up-down. Whatever needs one of them
+// before that calls it first; it makes only what is not there yet.
+void FinishStart(App& app);
 
 // One message through the dialog-style navigation of the main window, else
 // translated and dispatched.

@@ -77,6 +77,22 @@ TEST_F(RuleCheckWindow, CurrentTeamWithAllChosenOnlySaysSo) {
   EXPECT_EQ(ResultText(), L"");
 }
 
+// The result window is made with the start's first messages; a check asked
+// for before those (a command that comes first) makes it itself.
+TEST_F(RuleCheckWindow, ACheckBeforeTheResultWindowIsMadeMakesIt) {
+  Open(20, Sample(20));
+  ChooseTeam(2);
+  DestroyWindow(app.window.resultDialog);
+  app.window.resultDialog = nullptr;
+  Command(IDM_CHECK_CURRENT_TEAM);
+  HWND result = app.window.resultDialog;
+  ASSERT_TRUE(IsWindow(result));
+  EXPECT_TRUE(IsWindowVisible(result));
+  EXPECT_EQ(GetWindow(result, GW_OWNER), main);
+  EXPECT_EQ(ResultText(), ReportOf(app.state.selectedTeam));
+  EXPECT_EQ(ResultCaption(), CaptionOf(app.state.selectedTeam));
+}
+
 TEST_F(RuleCheckWindow, CurrentTeamShowsItsReportInTheResultWindowAndOkHidesIt) {
   Open(20, Sample(20));
   ChooseTeam(2);

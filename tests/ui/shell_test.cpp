@@ -43,6 +43,33 @@ TEST(StartUp, CrypterFailureShowsItsMessageAndCreatesNoWindow) {
   }
 }
 
+// The start returns with the window shown and painted, the page included.
+// What that paint does not show (the rule check's result window, the list's
+// up-down tooltip) is made with the first messages, which come before any
+// input.
+TEST(StartUp, ThePaintedWindowFirstThenWhatItDoesNotShow) {
+  ResetScript();
+  App app;
+  app.seams = ScriptedSeams();
+  app.actions = RecordingActions();
+  const StartResult started = StartEditor(app, GetModuleHandleW(nullptr), SW_SHOWNORMAL);
+  HWND main = started.window;
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(IsWindowVisible(main));
+  for (HWND w : {main, app.window.tabControl, app.window.statsPage}) {
+    EXPECT_FALSE(GetUpdateRect(w, nullptr, FALSE)) << "still to paint: " << GetDlgCtrlID(w);
+  }
+  EXPECT_EQ(app.window.resultDialog, nullptr);
+  EXPECT_EQ(app.window.moveTooltip, nullptr);
+  Pump(main);
+  EXPECT_TRUE(IsWindow(app.window.resultDialog));
+  EXPECT_FALSE(IsWindowVisible(app.window.resultDialog));
+  EXPECT_TRUE(IsWindow(app.window.moveTooltip));
+  SendMessageW(main, WM_CLOSE, 0, 0);
+  Pump(nullptr);
+  EXPECT_FALSE(EditorWindowExists());
+}
+
 // The real binder, from the working folder's lib\: the project's library
 // binds; a folder without it, or with a library that lacks an export, stops
 // start-up with the binder's exact message.

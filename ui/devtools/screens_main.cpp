@@ -453,6 +453,7 @@ int WritePhases(HINSTANCE instance, const std::wstring& folder, double beforeMai
   if (before) UnhookWindowsHookEx(before);
   if (after) UnhookWindowsHookEx(after);
   QueryPerformanceCounter(&t[6]);
+  PostMessageW(main, zem::kFinishStartMessage, 0, 0);  // as the start does
   // The first pump, message by message.
   std::wstring pumped;
   {
