@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ui/commands.h"
+#include "ui/controls.h"
 #include "ui/ids.h"
 #include "ui/view_binding.h"
 #include "ui/layout.h"
@@ -481,6 +482,7 @@ void PaintPage(BehaviourData& page, HWND w) {
     DeleteObject(drawn);
   }
   DeleteObject(reach);
+  DrawLabelsDrawnFirst(page.app->window, w, dc);
   EndPaint(w, &ps);
 }
 

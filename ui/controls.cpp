@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cwchar>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -150,9 +151,35 @@ HWND CreateControl(App& app, HWND parent, const CatalogueEntry& c, HWND previous
   return w;
 }
 
-void CreateControls(App& app, HWND parent, Page page) {
+// Whether a label can be drawn by its parent at first (LabelDrawnFirst): no
+// control of its parent overlaps it but a group box (which does not paint
+// its inside), and no other control shares its id.
+bool MayBeDrawnFirst(const std::vector<CatalogueEntry>& controls, const CatalogueEntry& label) {
+  if (label.kind != ControlKind::Label && label.kind != ControlKind::WrapLabel) return false;
+  const RECT r{label.x, label.y, label.x + label.w, label.y + label.h};
+  for (const CatalogueEntry& c : controls) {
+    if (&c == &label) continue;
+    if (c.id == label.id) return false;
+    const RECT o{c.x, c.y, c.x + c.w, c.y + c.h};
+    RECT both{};
+    if (c.kind != ControlKind::GroupBox && IntersectRect(&both, &r, &o)) return false;
+  }
+  return true;
+}
+
+// `labelsDrawnFirst` (the window as it starts, and the page it shows): the
+// labels that may be are left to the parent to draw (MakeLabelsDrawnFirst
+// makes them).
+void CreateControls(App& app, HWND parent, Page page, bool labelsDrawnFirst) {
   const std::vector<CatalogueEntry>& controls = Catalogue(page);
   HWND previous = nullptr;
+  bool previousDrawnFirst = false;
+  // The window a label drawn first will follow in Z order: the last one
+  // there is so far (the main window has its scroll bar already).
+  HWND last = nullptr;
+  if (labelsDrawnFirst) {
+    if (HWND first = GetWindow(parent, GW_CHILD)) last = GetWindow(first, GW_HWNDLAST);
+  }
   // The page draws its numbers and check boxes (not the main window's), once
   // they all exist. A window created later goes below those before it.
   std::vector<HWND> created;
@@ -161,8 +188,15 @@ void CreateControls(App& app, HWND parent, Page page) {
   std::vector<std::pair<HWND, const CatalogueEntry*>> filledAfter;
   created.reserve(controls.size());
   for (const CatalogueEntry& c : controls) {
+    if (labelsDrawnFirst && MayBeDrawnFirst(controls, c)) {
+      app.window.labelsDrawnFirst.push_back({parent, page, &c, last, previousDrawnFirst});
+      previousDrawnFirst = true;
+      continue;
+    }
+    previousDrawnFirst = false;
     previous = CreateControl(app, parent, c, previous);
     if (!previous) continue;
+    last = previous;
     created.push_back(previous);
     NoteCreatedControl(app.window, page, c.id, previous);
     const bool drawn = c.kind == ControlKind::NumberEdit || c.kind == ControlKind::PlainNumberEdit ||
@@ -183,7 +217,7 @@ HWND CreatePage(App& app, Page page, Behaviour behaviour, bool visible) {
   SetWindowPos(dialog, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top, SWP_NOACTIVATE | SWP_NOZORDER);
   SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(w.uiFont), FALSE);
   AttachBehaviour(app, dialog, behaviour, w.pageDesignArea);
-  CreateControls(app, dialog, page);
+  CreateControls(app, dialog, page, visible);
   return dialog;
 }
 
@@ -192,10 +226,62 @@ HWND CreatePage(App& app, Page page, Behaviour behaviour, bool visible) {
 void CreateMainWindowControls(App& app) {
   app.window.logo = static_cast<HBITMAP>(
       LoadImageW(app.window.instance, MAKEINTRESOURCEW(IDB_LOGO), IMAGE_BITMAP, 180, 180, LR_LOADTRANSPARENT));
-  CreateControls(app, app.window.mainWindow, Page::Main);
+  CreateControls(app, app.window.mainWindow, Page::Main, true);
 }
 
 void CreateStatsPage(App& app) { app.window.statsPage = CreatePage(app, Page::Stats, Behaviour::Default, true); }
+
+void DrawLabelsDrawnFirst(const WindowState& w, HWND parent, HDC dc) {
+  bool any = false;
+  for (const LabelDrawnFirst& l : w.labelsDrawnFirst) any = any || l.parent == parent;
+  if (!any) return;
+  const int saved = SaveDC(dc);
+  SelectObject(dc, w.uiFont);
+  // Each label asks its parent for its colours as it paints; they are the
+  // same for every label of the parent.
+  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), 0));
+  if (!brush) brush = reinterpret_cast<HBRUSH>(DefWindowProcW(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), 0));
+  const float s = LayoutScale(w);
+  for (const LabelDrawnFirst& l : w.labelsDrawnFirst) {
+    if (l.parent != parent) continue;
+    const CatalogueEntry& c = *l.entry;
+    RECT r = ScaleDesignRect(RECT{c.x, c.y, c.x + c.w, c.y + c.h}, s);
+    if (parent == w.mainWindow) OffsetRect(&r, -w.scrollOffset, 0);
+    if (!RectVisible(dc, &r)) continue;
+    const wchar_t* text = c.text ? c.text : L"";
+    if (c.kind == ControlKind::Label) {
+      // A one-line label: its text from the top left corner, the rest of its
+      // rectangle in the text's background colour.
+      ExtTextOutW(dc, r.left, r.top, ETO_CLIPPED | ETO_OPAQUE, &r, text, static_cast<UINT>(wcslen(text)), nullptr);
+    } else {
+      const int inner = SaveDC(dc);
+      IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+      FillRect(dc, &r, brush);
+      DrawTextW(dc, text, -1, &r, DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK | DT_NOPREFIX);
+      RestoreDC(dc, inner);
+    }
+  }
+  RestoreDC(dc, saved);
+}
+
+void MakeLabelsDrawnFirst(App& app) {
+  WindowState& w = app.window;
+  const std::vector<LabelDrawnFirst> labels = std::move(w.labelsDrawnFirst);
+  w.labelsDrawnFirst.clear();
+  HWND last = nullptr;
+  for (const LabelDrawnFirst& l : labels) {
+    const HWND after = l.afterPrevious ? last : l.after;
+    last = after;
+    HWND label = CreateControl(app, l.parent, *l.entry, nullptr);
+    if (!label) continue;
+    // Created last, it is last in Z order: it goes where it would have been.
+    SetWindowPos(label, after ? after : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    NoteCreatedControl(w, l.page, l.entry->id, label);
+    // Placed for the size and scroll the window has now.
+    RelayoutControl(label, LayoutScale(w));
+    last = label;
+  }
+}
 
 HWND EnsurePage(App& app, Page page) {
   WindowState& w = app.window;

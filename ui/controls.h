@@ -11,6 +11,7 @@
 namespace zem {
 
 struct App;
+struct WindowState;
 
 // The main-window controls, the tab control included (kept in tabControl).
 void CreateMainWindowControls(App& app);
@@ -22,5 +23,11 @@ void CreateStatsPage(App& app);
 // shown edition's appearance controls. The main window and the stats page
 // always exist; null before the tab control exists.
 HWND EnsurePage(App& app, Page page);
+
+// The labels drawn first (WindowState::labelsDrawnFirst): those of `parent`
+// drawn into its paint DC as each will draw itself, and their windows made,
+// each where it would have been created in Z order.
+void DrawLabelsDrawnFirst(const WindowState& w, HWND parent, HDC dc);
+void MakeLabelsDrawnFirst(App& app);
 
 }  // namespace zem

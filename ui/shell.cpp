@@ -124,6 +124,7 @@ void OnCreate(App& app, HWND window) {
 void FinishStart(App& app) {
   WindowState& w = app.window;
   if (!w.mainWindow) return;
+  MakeLabelsDrawnFirst(app);
   if (!w.resultDialog) {
     w.resultDialog =
         CreateDialogParamW(w.instance, MAKEINTRESOURCEW(IDD_RESULT), w.mainWindow, ModelessResultDialogProc, 0);
@@ -314,6 +315,15 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp)
       RefreshTitle(*app);
       return 0;
     case kFinishStartMessage: FinishStart(*app); return 0;
+    case WM_PAINT:
+      if (app->window.labelsDrawnFirst.empty()) return DefWindowProcW(window, message, wp, lp);
+      {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        DrawLabelsDrawnFirst(app->window, window, dc);
+        EndPaint(window, &ps);
+      }
+      return 0;
     case WM_ACTIVATE:
       // Minimised: the default handling (no focus while iconic).
       if (HIWORD(wp) != 0) return DefWindowProcW(window, message, wp, lp);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "editfile/crypter_binding.h"
 #include "editfile/editor_state.h"
@@ -18,6 +19,19 @@
 namespace zem {
 
 struct App;
+struct CatalogueEntry;
+
+// A label of the window as it starts that its parent draws in its place until
+// the label is made, with the start's first messages (FinishStart): the first
+// paint does without what making it would cost. Only a label that no other
+// control but a group box overlaps (see controls.cpp).
+struct LabelDrawnFirst {
+  HWND parent;
+  ViewPage page;
+  const CatalogueEntry* entry;
+  HWND after;          // the window it follows in Z order (null: the first)
+  bool afterPrevious;  // it follows the label before it in this list instead
+};
 
 // Handles and values that belong to the window, not to the open file. The
 // window system owns the windows; this only names them.
@@ -89,6 +103,7 @@ struct WindowState {
   std::unordered_map<HWND, TextLimit> textLimits;
   int textLimitEdition = 0;  // the edition the bounds were last set for (0: none yet)
   HWND moveTooltip = nullptr;  // the tooltip of up-down 1142
+  std::vector<LabelDrawnFirst> labelsDrawnFirst;  // in creation order
 };
 
 // What the control behaviours and the pages hand on. The defaults are the

@@ -21,6 +21,7 @@
 #include "ui/open_anywhere.h"
 #include "ui/shell.h"
 #include "ui/unsaved_work.h"
+#include "views/edition_pages.h"
 
 namespace zem::test {
 namespace {
@@ -324,6 +325,50 @@ TEST_F(OpenAnywhere, UnsavedWorkIsAskedAboutFirst) {
       }
     }
   }
+}
+
+// A file named on the command line opens before the window's first messages,
+// which make the labels the first paint drew: the file's edition renames
+// ability labels all the same.
+TEST(CommandLineAtStartUp, TheFilesEditionRenamesTheLabelsDrawnFirst) {
+  const fs::path dir = fs::temp_directory_path() / ("zem-command-line-" + std::to_string(GetCurrentProcessId()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  // An edition and a label it names otherwise than the pages as created.
+  int edition = 0, renamed = -1;
+  for (int e = 16; e <= 21 && renamed < 0; ++e) {
+    for (int i = 0; i < kRenamedAbilityLabelCount && renamed < 0; ++i) {
+      if (std::wstring(RenamedAbilityLabel(*EditionPagesOf(e), i)) !=
+          RenamedAbilityLabel(*EditionPagesOf(kCreationEdition), i)) {
+        edition = e;
+        renamed = i;
+      }
+    }
+  }
+  ASSERT_GE(renamed, 0);
+  ResetScript();
+  App app;
+  app.seams = ScriptedSeams();
+  const StartResult started = StartEditor(app, GetModuleHandleW(nullptr), SW_SHOWNORMAL);
+  ASSERT_NE(started.window, nullptr);
+  ASSERT_EQ(Win32Seams().bindCrypter(app.crypter, app.state), std::nullopt);
+  SampleOptions options;
+  options.edition = edition;
+  const auto sealed = EncryptImage(app.crypter, edition, BuildDecryptedImage(edition, MakeSampleRecords(options)));
+  ASSERT_TRUE(sealed.ok());
+  const fs::path sample = dir / "named.edit";
+  std::ofstream(sample, std::ios::binary)
+      .write(reinterpret_cast<const char*>(sealed.value.data()), static_cast<std::streamsize>(sealed.value.size()));
+  OpenFromCommandLine(app, (L"zemEditor.exe " + Quoted(sample)).c_str());
+  Pump(started.window);
+  EXPECT_EQ(app.state.edition, edition);
+  wchar_t text[64] = {};
+  GetDlgItemTextW(app.window.statsPage, kRenamedAbilityLabels[renamed], text, 64);
+  EXPECT_STREQ(text, RenamedAbilityLabel(*EditionPagesOf(edition), renamed));
+  SendMessageW(started.window, WM_CLOSE, 0, 0);
+  Pump(nullptr);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
 }
 
 // Start-up reads the list from the settings file; a damaged one gives an

@@ -1,6 +1,7 @@
 // What a switch of player paints: the shown page must look exactly as it does
 // when everything is redrawn from nothing, the numbers' up-down arrows
-// included, and every control keeps answering by its id.
+// included, and every control keeps answering by its id. And the window as it
+// starts, before its labels are windows, looks as it does once they are.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -14,6 +15,7 @@
 #include "editfile/sample_file.h"
 #include "harness.h"
 #include "ui/commands.h"
+#include "ui/control_catalogue.h"
 #include "ui/ids.h"
 #include "ui/layout.h"
 #include "ui/shell.h"
@@ -102,6 +104,37 @@ std::vector<uint32_t> PartOf(HWND parent, const std::vector<uint32_t>& picture, 
     for (long x = r.left; x < r.right; ++x) out.push_back(picture[static_cast<std::size_t>(y * p.right + x)]);
   }
   return out;
+}
+
+// The start paints the window before most of its labels are windows: their
+// parents draw them in their places. Once the first messages have made them,
+// a redraw of everything shows the same pixels, on the main window and on the
+// page.
+TEST(StartPaint, TheLabelsDrawnFirstLookAsTheLabelsThemselves) {
+  ResetScript();
+  App app;
+  app.seams = ScriptedSeams();
+  app.actions = RecordingActions();
+  const StartResult started = StartEditor(app, GetModuleHandleW(nullptr), SW_SHOWNORMAL);
+  HWND main = started.window;
+  ASSERT_NE(main, nullptr);
+  HWND page = app.window.statsPage;
+  int onMain = 0, onPage = 0;
+  for (const LabelDrawnFirst& l : app.window.labelsDrawnFirst) {
+    onMain += l.parent == main;
+    onPage += l.parent == page;
+    EXPECT_EQ(GetDlgItem(l.parent, l.entry->id), nullptr) << l.entry->id;
+  }
+  EXPECT_GT(onMain, 0);
+  EXPECT_GT(onPage, 0);
+  const std::vector<uint32_t> mainFirst = Pixels(main), pageFirst = Pixels(page);
+  Pump(main);
+  EXPECT_TRUE(app.window.labelsDrawnFirst.empty());
+  RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+  EXPECT_EQ(FirstDifference(main, mainFirst, Pixels(main)), "none");
+  EXPECT_EQ(FirstDifference(page, pageFirst, Pixels(page)), "none");
+  SendMessageW(main, WM_CLOSE, 0, 0);
+  Pump(nullptr);
 }
 
 class SwitchPaint : public EditorWithFilesTest {
