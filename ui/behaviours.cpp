@@ -458,6 +458,8 @@ void PaintPage(BehaviourData& page, HWND w) {
   GetUpdateRgn(w, reach, FALSE);
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(w, &ps);
+  // Labels not made yet first: every control is above them.
+  DrawLabelsDrawnFirst(page.app->window, w, dc);
   POINT pointer{};
   GetCursorPos(&pointer);
   ScreenToClient(w, &pointer);
@@ -482,7 +484,6 @@ void PaintPage(BehaviourData& page, HWND w) {
     DeleteObject(drawn);
   }
   DeleteObject(reach);
-  DrawLabelsDrawnFirst(page.app->window, w, dc);
   EndPaint(w, &ps);
 }
 

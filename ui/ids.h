@@ -13,7 +13,7 @@ namespace zem {
 // pointer to the float scale in lParam. RefreshTitleMessage, posted to the
 // main window, brings its title up to date with the unsaved state.
 // FinishStartMessage, posted to the main window once it is first painted,
-// makes what that paint does not show.
+// makes the windows that paint did without.
 inline constexpr UINT kFitColumnMessage = 5000;
 inline constexpr UINT kRelayoutMessage = 5001;
 inline constexpr UINT kRefreshTitleMessage = 5002;

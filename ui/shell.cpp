@@ -370,7 +370,7 @@ StartResult StartEditor(App& app, HINSTANCE instance, int show) {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   ShowWindow(main, show);
   UpdateWindow(main);
-  // The window is painted: what it does not show yet comes with the first
+  // The window is painted: the windows it did without come with the first
   // messages (before any input, which the window system hands out after
   // posted messages).
   PostMessageW(main, kFinishStartMessage, 0, 0);

@@ -35,10 +35,11 @@ struct StartResult {
 // random numbers, shows the window; the rest (FinishStart) follows with its
 // first messages.
 StartResult StartEditor(App& app, HINSTANCE instance, int show);
-// What the first paint does not show, made once the window is painted (the
-// start posts FinishStartMessage for it): the rule check's result window,
-// hidden, and the tooltip of the list's up-down. Whatever needs one of them
-// before that calls it first; it makes only what is not there yet.
+// The windows the first paint did without, made once the window is painted
+// (the start posts FinishStartMessage for it): the labels their parents drew
+// in their places, the rule check's result window, hidden, and the tooltip of
+// the list's up-down. Whatever needs one of them before that calls it first;
+// it makes only what is not there yet.
 void FinishStart(App& app);
 
 // One message through the dialog-style navigation of the main window, else
