@@ -311,12 +311,15 @@ RECT RectInParent(HWND w) {
   return r;
 }
 
-void EditorWindowTest::SetUp() {
+HWND StartScripted(App& app) {
   ResetScript();
   app.seams = ScriptedSeams();
   app.actions = RecordingActions();
-  const StartResult started = StartEditor(app, GetModuleHandleW(nullptr), SW_SHOWNORMAL);
-  main = started.window;
+  return StartEditor(app, GetModuleHandleW(nullptr), SW_SHOWNORMAL).window;
+}
+
+void EditorWindowTest::SetUp() {
+  main = StartScripted(app);
   ASSERT_NE(main, nullptr);
   Pump(main);
 }

@@ -126,6 +126,10 @@ std::wstring ClassOf(HWND w);
 std::vector<HWND> ChildrenOf(HWND parent);
 RECT RectInParent(HWND w);
 
+// Starts the editor as the fixtures do (scripted seams, recorded actions),
+// leaving the messages the start posts unhandled; the main window or null.
+HWND StartScripted(App& app);
+
 // A fixture with a shown editor window.
 class EditorWindowTest : public ::testing::Test {
  protected:

@@ -48,12 +48,8 @@ TEST(StartUp, CrypterFailureShowsItsMessageAndCreatesNoWindow) {
 // up-down tooltip) is made with the first messages, which come before any
 // input.
 TEST(StartUp, ThePaintedWindowFirstThenWhatItDoesNotShow) {
-  ResetScript();
   App app;
-  app.seams = ScriptedSeams();
-  app.actions = RecordingActions();
-  const StartResult started = StartEditor(app, GetModuleHandleW(nullptr), SW_SHOWNORMAL);
-  HWND main = started.window;
+  HWND main = StartScripted(app);
   ASSERT_NE(main, nullptr);
   EXPECT_TRUE(IsWindowVisible(main));
   for (HWND w : {main, app.window.tabControl, app.window.statsPage}) {

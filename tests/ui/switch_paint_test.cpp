@@ -111,12 +111,8 @@ std::vector<uint32_t> PartOf(HWND parent, const std::vector<uint32_t>& picture, 
 // a redraw of everything shows the same pixels, on the main window and on the
 // page.
 TEST(StartPaint, TheLabelsDrawnFirstLookAsTheLabelsThemselves) {
-  ResetScript();
   App app;
-  app.seams = ScriptedSeams();
-  app.actions = RecordingActions();
-  const StartResult started = StartEditor(app, GetModuleHandleW(nullptr), SW_SHOWNORMAL);
-  HWND main = started.window;
+  HWND main = StartScripted(app);
   ASSERT_NE(main, nullptr);
   HWND page = app.window.statsPage;
   int onMain = 0, onPage = 0;
