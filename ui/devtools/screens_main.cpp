@@ -475,7 +475,8 @@ int WritePhases(HINSTANCE instance, const std::wstring& folder, double beforeMai
                                paints ? "main window created" : "main window created (with the CBT hook)",
                                "shown", paints ? "first paint (with the send hooks)" : "first paint",
                                "first pump"};
-  fprintf(f, "start to a painted window: %.1f ms\n", Milliseconds(t[0], t[7]));
+  fprintf(f, "start to a painted window: %.1f ms (%.1f ms to its first messages handled)\n", Milliseconds(t[0], t[6]),
+          Milliseconds(t[0], t[7]));
   for (int i = 0; i < 7; ++i) fprintf(f, "  %7.2f ms  %s\n", Milliseconds(t[i], t[i + 1]), names[i]);
   fwprintf(f, L"the first pump, each message from the end of the one before (the time to take it included):\n%ls",
            pumped.c_str());
