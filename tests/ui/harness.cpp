@@ -352,15 +352,21 @@ void EditorWithFilesTest::Load(int edition, const std::filesystem::path& path) {
   Pump(main);
 }
 
-std::filesystem::path EditorWithFilesTest::WriteEditFile(int edition, const std::string& name,
-                                                         const SampleDatabase& db) {
+bool WriteEditFileAt(const CrypterLibrary& crypter, int edition, const std::filesystem::path& path,
+                     const SampleDatabase& db) {
   const std::vector<uint8_t> image = BuildDecryptedImage(edition, db);
   EXPECT_FALSE(image.empty());
-  const CrypterResult<std::vector<uint8_t>> file = EncryptImage(app.crypter, edition, image);
+  const CrypterResult<std::vector<uint8_t>> file = EncryptImage(crypter, edition, image);
   EXPECT_TRUE(file.ok());
-  const std::filesystem::path path = folder / name;
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(file.value.data()), static_cast<std::streamsize>(file.value.size()));
+  return !image.empty() && file.ok();
+}
+
+std::filesystem::path EditorWithFilesTest::WriteEditFile(int edition, const std::string& name,
+                                                         const SampleDatabase& db) {
+  const std::filesystem::path path = folder / name;
+  WriteEditFileAt(app.crypter, edition, path, db);
   return path;
 }
 

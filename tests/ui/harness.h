@@ -130,6 +130,11 @@ RECT RectInParent(HWND w);
 // leaving the messages the start posts unhandled; the main window or null.
 HWND StartScripted(App& app);
 
+// `db` as an EDIT file of the edition, encrypted with `crypter`, at `path`;
+// false (and a test failure) when it could not be built.
+bool WriteEditFileAt(const CrypterLibrary& crypter, int edition, const std::filesystem::path& path,
+                     const SampleDatabase& db);
+
 // A fixture with a shown editor window.
 class EditorWindowTest : public ::testing::Test {
  protected:

@@ -354,11 +354,8 @@ TEST(CommandLineAtStartUp, TheFilesEditionRenamesTheLabelsDrawnFirst) {
   ASSERT_EQ(Win32Seams().bindCrypter(app.crypter, app.state), std::nullopt);
   SampleOptions options;
   options.edition = edition;
-  const auto sealed = EncryptImage(app.crypter, edition, BuildDecryptedImage(edition, MakeSampleRecords(options)));
-  ASSERT_TRUE(sealed.ok());
   const fs::path sample = dir / "named.edit";
-  std::ofstream(sample, std::ios::binary)
-      .write(reinterpret_cast<const char*>(sealed.value.data()), static_cast<std::streamsize>(sealed.value.size()));
+  ASSERT_TRUE(WriteEditFileAt(app.crypter, edition, sample, MakeSampleRecords(options)));
   OpenFromCommandLine(app, (L"zemEditor.exe " + Quoted(sample)).c_str());
   Pump(started.window);
   EXPECT_EQ(app.state.edition, edition);
@@ -423,11 +420,8 @@ TEST(RecentFilesAtStartUp, TheSettingsFileIsReadTolerantly) {
   ASSERT_EQ(Win32Seams().bindCrypter(app.crypter, app.state), std::nullopt);
   SampleOptions options;
   options.edition = 18;
-  const auto sealed = EncryptImage(app.crypter, 18, BuildDecryptedImage(18, MakeSampleRecords(options)));
-  ASSERT_TRUE(sealed.ok());
   const fs::path sample = dir / "s18.edit";
-  std::ofstream(sample, std::ios::binary)
-      .write(reinterpret_cast<const char*>(sealed.value.data()), static_cast<std::streamsize>(sealed.value.size()));
+  ASSERT_TRUE(WriteEditFileAt(app.crypter, 18, sample, MakeSampleRecords(options)));
   OpenFromCommandLine(app, (L"zemEditor.exe " + Quoted(sample)).c_str());
   Pump(started.window);
   EXPECT_TRUE(TheScript().messages.empty());
