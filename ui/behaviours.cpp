@@ -59,6 +59,11 @@ struct BehaviourData {
   // rectangles overlap), and the number, above it, paints over that part
   // whenever it repaints (a new value): the up-down is repainted after it.
   HWND spin = nullptr;
+  // Its up-down, until it is made after the page's first paint
+  // (ControlDrawnFirst): its design rectangle, and the up-down made before it
+  // that looks the same, from whose look the page draws it.
+  RECT spinToCome{};
+  HWND spinModel = nullptr;
   // A number of a page that its page draws while it has no focus (see
   // DrawNumbersOnPage): `drawnByPage` while it does not paint itself.
   bool standIn = false;
@@ -125,6 +130,14 @@ RECT PlacedRect(const BehaviourData& d, HWND control) {
 
 bool Shown(HWND w) { return w && (GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE) != 0; }
 
+// Where a number's up-down is, in its page: its window if it is shown, or the
+// place of the one to come; nothing without either.
+std::optional<RECT> SpinPlace(const BehaviourData& d) {
+  if (Shown(d.spin)) return WindowRectInParent(d.spin);
+  if (d.spinModel) return ScaleDesignRect(d.spinToCome, LayoutScale(d.app->window));
+  return std::nullopt;
+}
+
 // The part of its page that a number drawn by the page covers: its window
 // rectangle, less its shown up-down, which paints itself over the number.
 // A control's client area in its parent's coordinates.
@@ -142,9 +155,8 @@ void InvalidateNumberArea(const BehaviourData& d, HWND w, bool textOnly = false)
   HWND page = GetParent(w);
   const RECT r = textOnly ? ClientInParent(w) : WindowRectInParent(w);
   HRGN area = CreateRectRgnIndirect(&r);
-  if (Shown(d.spin)) {
-    const RECT s = WindowRectInParent(d.spin);
-    HRGN spin = CreateRectRgnIndirect(&s);
+  if (const std::optional<RECT> s = SpinPlace(d)) {
+    HRGN spin = CreateRectRgnIndirect(&*s);
     CombineRgn(area, area, spin, RGN_DIFF);
     DeleteObject(spin);
   }
@@ -227,10 +239,7 @@ std::wstring TextOf(const BehaviourData& d, HWND n) {
 void DrawNumber(HWND page, HWND n, const BehaviourData& d, HDC dc) {
   const RECT r = WindowRectInParent(n);
   const int saved = SaveDC(dc);
-  if (Shown(d.spin)) {
-    const RECT s = WindowRectInParent(d.spin);
-    ExcludeClipRect(dc, s.left, s.top, s.right, s.bottom);
-  }
+  if (const std::optional<RECT> s = SpinPlace(d)) ExcludeClipRect(dc, s->left, s->top, s->right, s->bottom);
   IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
   const RECT inside = ClientInParent(n);
   // The border only where the paint reaches it (a new text reaches only inside).
@@ -384,9 +393,10 @@ bool SpinFrameDrawable(HWND spin) {
   return !(GetWindowLongW(spin, GWL_STYLE) & kFrames) && !(GetWindowLongW(spin, GWL_EXSTYLE) & kEdges);
 }
 
-// Draws the up-down `spin` of `buddy` at `at` (the page's coordinates) into
-// the page's DC from its kept look, drawn first if there is none: over the
-// page's background, which the up-down leaves where it is transparent.
+// Draws the up-down of `buddy` at `at` (the page's coordinates) into the
+// page's DC from its kept look, drawn first if there is none by `spin` (that
+// up-down, or one of the same size and styles): over the page's background,
+// which the up-down leaves where it is transparent.
 void DrawSpin(BehaviourData& page, HWND spin, HWND buddy, const RECT& at, HDC dc) {
   const BehaviourData* sd = DataOf(spin);
   if (!sd) return;
@@ -406,8 +416,11 @@ void DrawSpin(BehaviourData& page, HWND spin, HWND buddy, const RECT& at, HDC dc
     }
   }
   HDC memory = CreateCompatibleDC(dc);
-  const RECT inside = ClientInParent(spin);
   if (!found) {
+    // Its client area within its window, as `spin` has it.
+    const RECT own = WindowRectInParent(spin);
+    RECT inside = ClientInParent(spin);
+    OffsetRect(&inside, at.left - own.left, at.top - own.top);
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
     bi.bmiHeader.biWidth = key.size.cx;
@@ -471,7 +484,15 @@ void PaintPage(BehaviourData& page, HWND w) {
       DrawOnPage(w, n, *d, dc);
       if (d->box) ValidateRect(n, nullptr);
     }
-    if (d->box || !Shown(d->spin)) continue;
+    if (d->box) continue;
+    // One to come is drawn as the up-down it looks as (it cannot be pressed
+    // or under the pointer yet).
+    if (!Shown(d->spin) && d->spinModel) {
+      const RECT s = *SpinPlace(*d);
+      if (RectVisible(dc, &s) && SpinFrameDrawable(d->spinModel)) DrawSpin(page, d->spinModel, n, s, dc);
+      continue;
+    }
+    if (!Shown(d->spin)) continue;
     const RECT s = WindowRectInParent(d->spin);
     if (!RectVisible(dc, &s) || !SpinAtRest(d->spin, s, pointer) || !SpinFrameDrawable(d->spin)) continue;
     DrawSpin(page, d->spin, n, s, dc);
@@ -1027,7 +1048,17 @@ void SetControlText(HWND control, const wchar_t* text) {
 }
 
 void NoteSpinOfNumber(HWND spin, HWND number) {
-  if (BehaviourData* d = number ? DataOf(number) : nullptr) d->spin = spin;
+  if (BehaviourData* d = number ? DataOf(number) : nullptr) {
+    d->spin = spin;
+    d->spinModel = nullptr;
+  }
+}
+
+void NoteSpinToCome(HWND number, const RECT& design, HWND model) {
+  if (BehaviourData* d = number ? DataOf(number) : nullptr) {
+    d->spinToCome = design;
+    d->spinModel = model;
+  }
 }
 
 std::optional<RECT> ControlDesignRect(HWND control) {

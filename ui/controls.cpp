@@ -46,10 +46,6 @@ void SetUpTabs(HWND tabs) {
   SendMessageW(tabs, TCM_SETCURSEL, 0, 0);
 }
 
-// The scale the controls are laid out for: that of the last re-layout pass,
-// which the window sets before it creates its first control.
-float LayoutScale(const WindowState& w) { return w.layoutScale > 0.0f ? w.layoutScale : 1.0f; }
-
 // The design rectangle of an up-down beside a buddy with design rectangle
 // `buddy`, at the distances `o` (WindowState::upDownBesideBuddy).
 RECT UpDownBeside(const RECT& buddy, const RECT& o) {
@@ -77,8 +73,11 @@ RECT LearnUpDownPlace(WindowState& window, HWND updown, HWND buddy, float s) {
 // others are created where that one says, without the placing styles, and
 // are given their buddy and those styles afterwards, which moves neither.
 // The lone up-down may narrow itself to the system's arrow width: it is
-// created at its design rectangle and moved once.
-HWND CreateControl(App& app, HWND parent, const CatalogueEntry& c, HWND previous) {
+// created at its design rectangle and moved once. (An up-down created beside
+// its buddy can still come out a pixel narrower than it was made; the
+// re-layout below puts it back.) `hidden`: made without WS_VISIBLE, for the
+// caller to show.
+HWND CreateControl(App& app, HWND parent, const CatalogueEntry& c, HWND previous, bool hidden = false) {
   WindowState& window = app.window;
   const float s = LayoutScale(window);
   const RECT design{c.x, c.y, c.x + c.w, c.y + c.h};
@@ -95,7 +94,7 @@ HWND CreateControl(App& app, HWND parent, const CatalogueEntry& c, HWND previous
     style &= ~kPlacing;
   }
   if (c.kind == ControlKind::LoneUpDown) at = design;
-  HWND w = CreateWindowExW(cls.exStyle, cls.className, c.text, WS_CHILD | WS_VISIBLE | style, at.left, at.top,
+  HWND w = CreateWindowExW(cls.exStyle, cls.className, c.text, WS_CHILD | (hidden ? 0 : WS_VISIBLE) | style, at.left, at.top,
                            at.right - at.left, at.bottom - at.top, parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), window.instance, nullptr);
   if (!w) return nullptr;
@@ -151,15 +150,14 @@ HWND CreateControl(App& app, HWND parent, const CatalogueEntry& c, HWND previous
   return w;
 }
 
-// Whether a label can be drawn by its parent at first (LabelDrawnFirst): no
-// control of its parent overlaps it but a group box (which does not paint
-// its inside), and no other control shares its id.
-bool MayBeDrawnFirst(const std::vector<CatalogueEntry>& controls, const CatalogueEntry& label) {
-  if (label.kind != ControlKind::Label && label.kind != ControlKind::WrapLabel) return false;
-  const RECT r{label.x, label.y, label.x + label.w, label.y + label.h};
+// Whether a control of `controls` at `r` has only group boxes (which do not
+// paint their inside) over it or under it, but for `except`, and no other
+// control shares its id.
+bool AloneBut(const std::vector<CatalogueEntry>& controls, const CatalogueEntry& control, const RECT& r,
+              const CatalogueEntry* except) {
   for (const CatalogueEntry& c : controls) {
-    if (&c == &label) continue;
-    if (c.id == label.id) return false;
+    if (&c == &control || &c == except) continue;
+    if (c.id == control.id) return false;
     const RECT o{c.x, c.y, c.x + c.w, c.y + c.h};
     RECT both{};
     if (c.kind != ControlKind::GroupBox && IntersectRect(&both, &r, &o)) return false;
@@ -167,37 +165,83 @@ bool MayBeDrawnFirst(const std::vector<CatalogueEntry>& controls, const Catalogu
   return true;
 }
 
-// `labelsDrawnFirst` (the window as it starts, and the page it shows): the
-// labels that may be are left to the parent to draw (MakeLabelsDrawnFirst
-// makes them).
-void CreateControls(App& app, HWND parent, Page page, bool labelsDrawnFirst) {
+// Whether a label can be drawn by its parent at first (ControlDrawnFirst): no
+// control of its parent overlaps it but a group box, and no other control
+// shares its id.
+bool MayBeDrawnFirst(const std::vector<CatalogueEntry>& controls, const CatalogueEntry& label) {
+  if (label.kind != ControlKind::Label && label.kind != ControlKind::WrapLabel) return false;
+  return AloneBut(controls, label, RECT{label.x, label.y, label.x + label.w, label.y + label.h}, nullptr);
+}
+
+// An up-down that its page can draw at first (ControlDrawnFirst) beside the
+// number `buddy` (entry `buddyEntry`, which the page draws), and the up-down
+// already made that it looks as: one beside a number of the same height
+// (the same size, styles and place beside it), on the same page. It must lie
+// over nothing but its number and group boxes, so that drawing it in the
+// page's paint puts it in its place in Z order. Null: it is made at once.
+HWND SpinModelOf(const WindowState& w, const std::vector<CatalogueEntry>& controls, const CatalogueEntry& spin,
+                 const CatalogueEntry* buddyEntry, HWND buddy, const std::vector<std::pair<HWND, HWND>>& made) {
+  if (spin.kind != ControlKind::UpDown || !buddyEntry || !buddy || w.upDownBesideBuddy.right <= 0) return nullptr;
+  const std::optional<RECT> buddyDesign = ControlDesignRect(buddy);
+  if (!buddyDesign || !AloneBut(controls, spin, UpDownBeside(*buddyDesign, w.upDownBesideBuddy), buddyEntry)) {
+    return nullptr;
+  }
+  for (const auto& [model, modelBuddy] : made) {
+    const std::optional<RECT> other = ControlDesignRect(modelBuddy);
+    if (other && other->bottom - other->top == buddyDesign->bottom - buddyDesign->top) return model;
+  }
+  return nullptr;
+}
+
+// `drawnFirst` (the window as it starts, and the page it shows): the labels
+// and up-downs that may be are left to the parent to draw
+// (MakeControlsDrawnFirst makes them).
+void CreateControls(App& app, HWND parent, Page page, bool drawnFirst) {
   const std::vector<CatalogueEntry>& controls = Catalogue(page);
   HWND previous = nullptr;
+  const CatalogueEntry* previousEntry = nullptr;  // the entry `previous` was made for, if just before
   bool previousDrawnFirst = false;
-  // The window a label drawn first will follow in Z order: the last one
+  // The window a control drawn first will follow in Z order: the last one
   // there is so far (the main window has its scroll bar already).
   HWND last = nullptr;
-  if (labelsDrawnFirst) {
+  if (drawnFirst) {
     if (HWND first = GetWindow(parent, GW_CHILD)) last = GetWindow(first, GW_HWNDLAST);
   }
   // The page draws its numbers and check boxes (not the main window's), once
   // they all exist. A window created later goes below those before it.
   std::vector<HWND> created;
   std::vector<HWND> numbers;
+  // The up-downs made beside numbers that the page draws, with their numbers.
+  std::vector<std::pair<HWND, HWND>> spins;
   // Some combos get their entries only once the whole page exists.
   std::vector<std::pair<HWND, const CatalogueEntry*>> filledAfter;
   created.reserve(controls.size());
   for (const CatalogueEntry& c : controls) {
-    if (labelsDrawnFirst && MayBeDrawnFirst(controls, c)) {
-      app.window.labelsDrawnFirst.push_back({parent, page, &c, last, previousDrawnFirst});
+    const bool besideDrawnNumber = previousEntry && !numbers.empty() && numbers.back() == previous &&
+                                   previousEntry->kind != ControlKind::CheckBox;
+    if (drawnFirst && MayBeDrawnFirst(controls, c)) {
+      app.window.drawnFirst.push_back({parent, page, &c, last, previousDrawnFirst, nullptr});
       previousDrawnFirst = true;
+      previousEntry = nullptr;
+      continue;
+    }
+    if (HWND model = drawnFirst && besideDrawnNumber
+                         ? SpinModelOf(app.window, controls, c, previousEntry, previous, spins)
+                         : nullptr) {
+      app.window.drawnFirst.push_back({parent, page, &c, last, previousDrawnFirst, previous});
+      NoteSpinToCome(previous, UpDownBeside(*ControlDesignRect(previous), app.window.upDownBesideBuddy), model);
+      previousDrawnFirst = true;
+      previousEntry = nullptr;
       continue;
     }
     previousDrawnFirst = false;
+    HWND buddy = besideDrawnNumber ? previous : nullptr;
     previous = CreateControl(app, parent, c, previous);
+    previousEntry = previous ? &c : nullptr;
     if (!previous) continue;
     last = previous;
     created.push_back(previous);
+    if (c.kind == ControlKind::UpDown && buddy) spins.emplace_back(previous, buddy);
     NoteCreatedControl(app.window, page, c.id, previous);
     const bool drawn = c.kind == ControlKind::NumberEdit || c.kind == ControlKind::PlainNumberEdit ||
                        c.kind == ControlKind::CheckBox;
@@ -233,7 +277,7 @@ void CreateStatsPage(App& app) { app.window.statsPage = CreatePage(app, Page::St
 
 void DrawLabelsDrawnFirst(const WindowState& w, HWND parent, HDC dc) {
   bool any = false;
-  for (const LabelDrawnFirst& l : w.labelsDrawnFirst) any = any || l.parent == parent;
+  for (const ControlDrawnFirst& l : w.drawnFirst) any = any || (l.parent == parent && !l.buddy);
   if (!any) return;
   const int saved = SaveDC(dc);
   SelectObject(dc, w.uiFont);
@@ -242,8 +286,8 @@ void DrawLabelsDrawnFirst(const WindowState& w, HWND parent, HDC dc) {
   auto brush = reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), 0));
   if (!brush) brush = reinterpret_cast<HBRUSH>(DefWindowProcW(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), 0));
   const float s = LayoutScale(w);
-  for (const LabelDrawnFirst& l : w.labelsDrawnFirst) {
-    if (l.parent != parent) continue;
+  for (const ControlDrawnFirst& l : w.drawnFirst) {
+    if (l.parent != parent || l.buddy) continue;
     const CatalogueEntry& c = *l.entry;
     RECT r = ScaleDesignRect(RECT{c.x, c.y, c.x + c.w, c.y + c.h}, s);
     if (parent == w.mainWindow) OffsetRect(&r, -w.scrollOffset, 0);
@@ -264,22 +308,50 @@ void DrawLabelsDrawnFirst(const WindowState& w, HWND parent, HDC dc) {
   RestoreDC(dc, saved);
 }
 
-void MakeLabelsDrawnFirst(App& app) {
+namespace {
+
+// A control shown without a redraw, where its parent had drawn it as it
+// draws itself: it paints itself only where its parent still had to paint
+// (`dueBefore`, the parent's coordinates).
+void PaintWhereDue(HWND control, HRGN dueBefore) {
+  HWND parent = GetParent(control);
+  const RECT r = WindowRectInParent(control);
+  HRGN due = CreateRectRgnIndirect(&r);
+  if (CombineRgn(due, due, dueBefore, RGN_AND) != NULLREGION) {
+    POINT origin{0, 0};
+    MapWindowPoints(control, parent, &origin, 1);
+    OffsetRgn(due, -origin.x, -origin.y);  // its client coordinates, as RedrawWindow takes them
+    RedrawWindow(control, nullptr, due, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+  }
+  DeleteObject(due);
+}
+
+}  // namespace
+
+void MakeControlsDrawnFirst(App& app) {
   WindowState& w = app.window;
-  const std::vector<LabelDrawnFirst> labels = std::move(w.labelsDrawnFirst);
-  w.labelsDrawnFirst.clear();
+  const std::vector<ControlDrawnFirst> controls = std::move(w.drawnFirst);
+  w.drawnFirst.clear();
   HWND last = nullptr;
-  for (const LabelDrawnFirst& l : labels) {
+  for (const ControlDrawnFirst& l : controls) {
     const HWND after = l.afterPrevious ? last : l.after;
     last = after;
-    HWND label = CreateControl(app, l.parent, *l.entry, nullptr);
-    if (!label) continue;
-    // Created last, it is last in Z order: it goes where it would have been.
-    SetWindowPos(label, after ? after : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    NoteCreatedControl(w, l.page, l.entry->id, label);
-    // Placed for the size and scroll the window has now.
-    RelayoutControl(label, LayoutScale(w));
-    last = label;
+    HRGN dueBefore = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(l.parent, dueBefore, FALSE);
+    // Made hidden and placed for the size and scroll the window has now (an
+    // up-down beside its number, as it would have been at first), then shown
+    // where it would have been created in Z order, over the pixels its
+    // parent drew of it.
+    HWND control = CreateControl(app, l.parent, *l.entry, l.buddy, true);
+    if (control) {
+      NoteCreatedControl(w, l.page, l.entry->id, control);
+      RelayoutControl(control, LayoutScale(w));
+      SetWindowPos(control, after ? after : HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOREDRAW);
+      PaintWhereDue(control, dueBefore);
+      last = control;
+    }
+    DeleteObject(dueBefore);
   }
 }
 

@@ -24,10 +24,11 @@ void CreateStatsPage(App& app);
 // always exist; null before the tab control exists.
 HWND EnsurePage(App& app, Page page);
 
-// The labels drawn first (WindowState::labelsDrawnFirst): those of `parent`
-// drawn into its paint DC as each will draw itself, and their windows made,
-// each where it would have been created in Z order.
+// The controls drawn first (WindowState::drawnFirst). The labels of `parent`
+// drawn into its paint DC as each will draw itself (the up-downs are drawn
+// by their page, with its numbers); and the windows of all of them made, each
+// where it would have been created in Z order.
 void DrawLabelsDrawnFirst(const WindowState& w, HWND parent, HDC dc);
-void MakeLabelsDrawnFirst(App& app);
+void MakeControlsDrawnFirst(App& app);
 
 }  // namespace zem

@@ -124,7 +124,7 @@ void OnCreate(App& app, HWND window) {
 void FinishStart(App& app) {
   WindowState& w = app.window;
   if (!w.mainWindow) return;
-  MakeLabelsDrawnFirst(app);
+  MakeControlsDrawnFirst(app);
   if (!w.resultDialog) {
     w.resultDialog =
         CreateDialogParamW(w.instance, MAKEINTRESOURCEW(IDD_RESULT), w.mainWindow, ModelessResultDialogProc, 0);
@@ -316,7 +316,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp)
       return 0;
     case kFinishStartMessage: FinishStart(*app); return 0;
     case WM_PAINT:
-      if (app->window.labelsDrawnFirst.empty()) return DefWindowProcW(window, message, wp, lp);
+      if (app->window.drawnFirst.empty()) return DefWindowProcW(window, message, wp, lp);
       {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(window, &ps);

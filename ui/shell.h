@@ -36,9 +36,9 @@ struct StartResult {
 // first messages.
 StartResult StartEditor(App& app, HINSTANCE instance, int show);
 // The windows the first paint did without, made once the window is painted
-// (the start posts FinishStartMessage for it): the labels their parents drew
-// in their places, the rule check's result window, hidden, and the tooltip of
-// the list's up-down. Whatever needs one of them before that calls it first;
+// (the start posts FinishStartMessage for it): the labels and up-downs their
+// parents drew in their places, the rule check's result window, hidden, and
+// the tooltip of the list's up-down. Whatever needs one of them before that calls it first;
 // it makes only what is not there yet.
 void FinishStart(App& app);
 

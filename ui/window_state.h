@@ -21,16 +21,19 @@ namespace zem {
 struct App;
 struct CatalogueEntry;
 
-// A label of the window as it starts that its parent draws in its place until
-// the label is made, with the start's first messages (FinishStart): the first
-// paint does without what making it would cost. Only a label that no other
-// control but a group box overlaps (see controls.cpp).
-struct LabelDrawnFirst {
+// A control of the window as it starts that its parent draws in its place
+// until the control is made, with the start's first messages (FinishStart):
+// the first paint does without what making it would cost. A label that no
+// other control but a group box overlaps, or the up-down of a number that its
+// page draws, where an up-down made before it looks the same (see
+// controls.cpp).
+struct ControlDrawnFirst {
   HWND parent;
   ViewPage page;
   const CatalogueEntry* entry;
   HWND after;          // the window it follows in Z order (null: the first)
-  bool afterPrevious;  // it follows the label before it in this list instead
+  bool afterPrevious;  // it follows the control before it in this list instead
+  HWND buddy;          // an up-down: the number it is made beside (null: a label)
 };
 
 // Handles and values that belong to the window, not to the open file. The
@@ -103,8 +106,12 @@ struct WindowState {
   std::unordered_map<HWND, TextLimit> textLimits;
   int textLimitEdition = 0;  // the edition the bounds were last set for (0: none yet)
   HWND moveTooltip = nullptr;  // the tooltip of up-down 1142
-  std::vector<LabelDrawnFirst> labelsDrawnFirst;  // in creation order
+  std::vector<ControlDrawnFirst> drawnFirst;  // in creation order
 };
+
+// The scale the controls are laid out for: that of the last re-layout pass,
+// which the window sets before it creates its first control.
+inline float LayoutScale(const WindowState& w) { return w.layoutScale > 0.0f ? w.layoutScale : 1.0f; }
 
 // What the control behaviours and the pages hand on. The defaults are the
 // editor's own verbs (commands.h); a test puts recorders in their place.

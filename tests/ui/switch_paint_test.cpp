@@ -106,29 +106,61 @@ std::vector<uint32_t> PartOf(HWND parent, const std::vector<uint32_t>& picture, 
   return out;
 }
 
-// The start paints the window before most of its labels are windows: their
-// parents draw them in their places. Once the first messages have made them,
-// a redraw of everything shows the same pixels, on the main window and on the
+void RedrawEverything(HWND main) {
+  RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+}
+
+// The start paints the window before most of its labels, and most of the
+// stats page's up-downs, are windows: their parents draw them in their places.
+// The first messages make them over those pixels, without painting them
+// again. Both what the start painted and what the window shows once they are
+// made are what a redraw of everything shows, on the main window and on the
 // page.
-TEST(StartPaint, TheLabelsDrawnFirstLookAsTheLabelsThemselves) {
+TEST(StartPaint, TheControlsDrawnFirstLookAsTheControlsThemselves) {
   App app;
   HWND main = StartScripted(app);
   ASSERT_NE(main, nullptr);
   HWND page = app.window.statsPage;
-  int onMain = 0, onPage = 0;
-  for (const LabelDrawnFirst& l : app.window.labelsDrawnFirst) {
+  int onMain = 0, onPage = 0, spins = 0;
+  for (const ControlDrawnFirst& l : app.window.drawnFirst) {
     onMain += l.parent == main;
     onPage += l.parent == page;
+    spins += l.entry->kind == ControlKind::UpDown;
     EXPECT_EQ(GetDlgItem(l.parent, l.entry->id), nullptr) << l.entry->id;
   }
   EXPECT_GT(onMain, 0);
   EXPECT_GT(onPage, 0);
+  EXPECT_GT(spins, 0);
   const std::vector<uint32_t> mainFirst = Pixels(main), pageFirst = Pixels(page);
   Pump(main);
-  EXPECT_TRUE(app.window.labelsDrawnFirst.empty());
-  RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-  EXPECT_EQ(FirstDifference(main, mainFirst, Pixels(main)), "none");
-  EXPECT_EQ(FirstDifference(page, pageFirst, Pixels(page)), "none");
+  EXPECT_TRUE(app.window.drawnFirst.empty());
+  const std::vector<uint32_t> mainMade = Pixels(main), pageMade = Pixels(page);
+  RedrawEverything(main);
+  const std::vector<uint32_t> mainWhole = Pixels(main), pageWhole = Pixels(page);
+  EXPECT_EQ(FirstDifference(main, mainFirst, mainWhole), "none");
+  EXPECT_EQ(FirstDifference(page, pageFirst, pageWhole), "none");
+  EXPECT_EQ(FirstDifference(main, mainMade, mainWhole), "none");
+  EXPECT_EQ(FirstDifference(page, pageMade, pageWhole), "none");
+  SendMessageW(main, WM_CLOSE, 0, 0);
+  Pump(nullptr);
+}
+
+// Where the parents still have to paint when the first messages come (the
+// window was covered, say), the controls made there paint themselves.
+TEST(StartPaint, TheControlsMadeWhereTheParentIsDuePaintThemselves) {
+  App app;
+  HWND main = StartScripted(app);
+  ASSERT_NE(main, nullptr);
+  HWND page = app.window.statsPage;
+  ASSERT_FALSE(app.window.drawnFirst.empty());
+  InvalidateRect(main, nullptr, TRUE);
+  InvalidateRect(page, nullptr, TRUE);
+  Pump(main);
+  UpdateWindow(main);
+  const std::vector<uint32_t> mainMade = Pixels(main), pageMade = Pixels(page);
+  RedrawEverything(main);
+  EXPECT_EQ(FirstDifference(main, mainMade, Pixels(main)), "none");
+  EXPECT_EQ(FirstDifference(page, pageMade, Pixels(page)), "none");
   SendMessageW(main, WM_CLOSE, 0, 0);
   Pump(nullptr);
 }
