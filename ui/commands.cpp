@@ -24,6 +24,7 @@
 #include "ui/squad_commands.h"
 #include "ui/unsaved_work.h"
 #include "ui/rule_check.h"
+#include "ui/shell.h"
 #include "ui/view_binding.h"
 #include "ui/window_state.h"
 #include "views/player_view.h"
@@ -312,15 +313,27 @@ void RefreshMenuState(App& app) {
   if (HMENU bar = GetMenu(app.window.mainWindow)) RefreshMenuItems(bar, FileIsOpen(app.state));
 }
 
-void OpenInWindow(App& app, const std::filesystem::path& path, int edition) {
-  // The pages go to their base state before the file is read.
+namespace {
+
+// The pages go to their base state before a file is read. An open before the
+// window's first messages (a file named on the command line) makes the
+// window whole first, so that the base state and the file's edition reach
+// every control.
+void ReadyPagesForOpen(App& app) {
+  FinishStart(app);
   ApplyBasePageState(app.window);
+}
+
+}  // namespace
+
+void OpenInWindow(App& app, const std::filesystem::path& path, int edition) {
+  ReadyPagesForOpen(app);
   const std::optional<LoadError> error = OpenEditFile(app.state, path, edition);
   ShowOpenOutcome(app, path, edition, error);
 }
 
 void OpenAnyEditionInWindow(App& app, const std::filesystem::path& path) {
-  ApplyBasePageState(app.window);
+  ReadyPagesForOpen(app);
   const EditionFound found = OpenEditFileAnyEdition(app.state, path);
   ShowOpenOutcome(app, path, found.edition, found.error);
 }

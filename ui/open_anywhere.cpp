@@ -55,12 +55,7 @@ std::optional<fs::path> FileOfCommandLine(const wchar_t* commandLine) {
 }
 
 void OpenFromCommandLine(App& app, const wchar_t* commandLine) {
-  const std::optional<fs::path> file = FileOfCommandLine(commandLine);
-  if (!file) return;
-  // This comes before the window's first messages: the window is made whole
-  // first, so that the file's edition reaches every control.
-  FinishStart(app);
-  OpenFileAnyEdition(app, *file);
+  if (const std::optional<fs::path> file = FileOfCommandLine(commandLine)) OpenFileAnyEdition(app, *file);
 }
 
 void OpenDroppedFile(App& app, HDROP drop) {

@@ -22,6 +22,7 @@
 #include "ui/shell.h"
 #include "ui/unsaved_work.h"
 #include "views/edition_pages.h"
+#include "views/player_view.h"
 
 namespace zem::test {
 namespace {
@@ -328,8 +329,9 @@ TEST_F(OpenAnywhere, UnsavedWorkIsAskedAboutFirst) {
 }
 
 // A file named on the command line opens before the window's first messages,
-// which make the labels the first paint drew: the file's edition renames
-// ability labels all the same.
+// which make the labels and up-downs the first paint drew: the file's edition
+// renames ability labels all the same, and the up-downs of the rows it
+// disables are disabled with their numbers.
 TEST(CommandLineAtStartUp, TheFilesEditionRenamesTheLabelsDrawnFirst) {
   const fs::path dir = fs::temp_directory_path() / ("zem-command-line-" + std::to_string(GetCurrentProcessId()));
   fs::remove_all(dir);
@@ -362,6 +364,16 @@ TEST(CommandLineAtStartUp, TheFilesEditionRenamesTheLabelsDrawnFirst) {
   wchar_t text[64] = {};
   GetDlgItemTextW(app.window.statsPage, kRenamedAbilityLabels[renamed], text, 64);
   EXPECT_STREQ(text, RenamedAbilityLabel(*EditionPagesOf(edition), renamed));
+  int disabled = 0;
+  for (const PlayerControl& c : PlayerViewControls()) {
+    if (c.page != ViewPage::Stats || c.conversion == Conversion::Check) continue;
+    HWND number = GetDlgItem(app.window.statsPage, c.id);
+    HWND spin = GetDlgItem(app.window.statsPage, c.id + 1);
+    ASSERT_NE(spin, nullptr) << c.id + 1;
+    EXPECT_EQ(IsWindowEnabled(spin) != FALSE, IsWindowEnabled(number) != FALSE) << c.id + 1;
+    disabled += !IsWindowEnabled(number);
+  }
+  EXPECT_GT(disabled, 0);
   SendMessageW(started.window, WM_CLOSE, 0, 0);
   Pump(nullptr);
   std::error_code ec;
