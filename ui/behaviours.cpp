@@ -6,6 +6,7 @@
 #include <vsstyle.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -46,6 +47,22 @@ struct SpinLook {
   LONG style = 0;
   LONG exStyle = 0;
   HBITMAP look = nullptr;
+};
+
+// How the boxes of a page of one size, style, font and state draw
+// themselves (see BoxLookFromParts).
+struct BoxLayout {
+  SIZE size{};
+  LONG style = 0;
+  LONG exStyle = 0;
+  int state = 0;  // of the visual style's check box part
+  HFONT font = nullptr;
+  HTHEME theme = nullptr;
+  bool overflows = false;  // its text is cut off at the box's edge
+  bool drawsAsTheBox = false;  // drawn from its parts, the first box's look is its own
+  RECT glyph{};
+  std::vector<uint32_t> under;  // the background where the glyph goes, as the first box had it
+  std::vector<uint32_t> drawn;  // and the glyph drawn over it
 };
 
 struct BehaviourData {
@@ -89,6 +106,8 @@ struct BehaviourData {
   // A page: the numbers and boxes it draws, and the looks of their up-downs.
   std::vector<HWND> numbers;
   std::vector<SpinLook> spinLooks;
+  std::vector<BoxLayout> boxLayouts;
+  int boxLooksFromParts = 0;  // how many box looks it drew from their parts
 };
 
 LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp);
@@ -305,13 +324,186 @@ void ForgetLooks(BehaviourData& d) {
   }
 }
 
-// The box drawing itself, in its client coordinates, into a new bitmap made
-// for `like`.
-HBITMAP DrawBoxLook(const BehaviourData& d, HWND box, HDC like, SIZE size) {
-  HDC memory = CreateCompatibleDC(like);
-  HBITMAP look = CreateCompatibleBitmap(like, size.cx, size.cy);
-  const HGDIOBJ old = SelectObject(memory, look);
+// --- Looks of boxes drawn from their parts ------------------------------------
+//
+// Drawing the visual style's glyph is half of what a box's look costs, and the
+// boxes of a page in the same state share it. So when the first box of a
+// size, style, font and state draws its look, the page draws that look from
+// the box's parts as well (DrawBoxParts). If the two are the same pixel for
+// pixel, the page draws the looks of the other such boxes from their parts;
+// if not (another visual style's layout), every box draws its own, as before.
+// Only a plain box qualifies: a check box with its text to the right of the
+// glyph, on one line, from its left edge.
+
+// Between a box's glyph and its text, as a check box leaves it.
+constexpr LONG kBoxTextGap = 5;
+
+// A bitmap for a look of `size`, 32 bits a pixel, top row first.
+HBITMAP NewLookBitmap(HDC like, SIZE size, uint32_t** bits) {
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = size.cx;
+  bi.bmiHeader.biHeight = -size.cy;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* at = nullptr;
+  HBITMAP look = CreateDIBSection(like, &bi, DIB_RGB_COLORS, &at, nullptr, 0);
+  *bits = static_cast<uint32_t*>(at);
+  return look;
+}
+
+// The pixels of `r` in a look of width `width`, row by row.
+std::vector<uint32_t> PixelsIn(const uint32_t* bits, LONG width, const RECT& r) {
+  std::vector<uint32_t> out;
+  for (LONG y = r.top; y < r.bottom; ++y) out.insert(out.end(), bits + y * width + r.left, bits + y * width + r.right);
+  return out;
+}
+
+void PutPixels(uint32_t* bits, LONG width, const RECT& r, const std::vector<uint32_t>& pixels) {
+  const LONG w = r.right - r.left;
+  for (LONG y = r.top; y < r.bottom; ++y) {
+    std::copy_n(pixels.begin() + (y - r.top) * w, w, bits + y * width + r.left);
+  }
+}
+
+// The box drawing itself, in its client coordinates, into `memory`.
+void BoxDrawsItself(const BehaviourData& d, HWND box, HDC memory) {
   Own(d, box, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT | PRF_ERASEBKGND);
+}
+
+// The box's text, if the page can draw it as the box does: no mnemonic (an
+// ampersand before a character, which is drawn underlined or not as the
+// keyboard cues are shown; "&&" is an ampersand). `overflows`: it is wider
+// than the room beside the glyph (cut off at the box's edge).
+struct BoxText {
+  std::wstring text;
+  bool overflows;
+};
+std::optional<BoxText> PlainBoxText(HWND box, HDC memory, HFONT font, LONG room) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != L'&') continue;
+    if (i + 1 == text.size() || text[i + 1] != L'&') return std::nullopt;
+    ++i;
+  }
+  const HGDIOBJ old = SelectObject(memory, font);
+  RECT extent{0, 0, 0, 0};
+  DrawTextW(memory, text.c_str(), static_cast<int>(text.size()), &extent, DT_CALCRECT | DT_SINGLELINE);
+  SelectObject(memory, old);
+  return BoxText{std::move(text), extent.right > room};
+}
+
+// A box's look from its parts, into `memory` (`bits`, of the layout's size):
+// its parent's background where the box is, as the box asks for it, and the
+// brush its parent gives it over that; the
+// glyph, copied from the first such box where the background under it is the
+// same; the text beside the glyph as the visual style draws it. `first`: the
+// glyph is drawn and kept.
+void DrawBoxParts(BoxLayout& l, HWND box, const std::wstring& text, HDC memory, uint32_t* bits, bool first) {
+  DrawThemeParentBackground(box, memory, nullptr);
+  // Over it, the brush its parent gives it (which may leave it showing).
+  HWND parent = GetParent(box);
+  const auto ask = reinterpret_cast<WPARAM>(memory);
+  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSTATIC, ask, reinterpret_cast<LPARAM>(box)));
+  if (!brush) brush = reinterpret_cast<HBRUSH>(DefWindowProcW(parent, WM_CTLCOLORSTATIC, ask, reinterpret_cast<LPARAM>(box)));
+  const RECT all{0, 0, l.size.cx, l.size.cy};
+  FillRect(memory, &all, brush);
+  GdiFlush();
+  if (!first && PixelsIn(bits, l.size.cx, l.glyph) == l.under) {
+    PutPixels(bits, l.size.cx, l.glyph, l.drawn);
+  } else {
+    if (first) l.under = PixelsIn(bits, l.size.cx, l.glyph);
+    DrawThemeBackground(l.theme, memory, BP_CHECKBOX, l.state, &l.glyph, nullptr);
+    GdiFlush();
+    if (first) l.drawn = PixelsIn(bits, l.size.cx, l.glyph);
+  }
+  const HGDIOBJ old = SelectObject(memory, l.font);
+  RECT room{l.glyph.right + kBoxTextGap, 0, l.size.cx, l.size.cy};
+  DrawThemeText(l.theme, memory, BP_CHECKBOX, l.state, text.c_str(), static_cast<int>(text.size()),
+                DT_SINGLELINE | DT_VCENTER | DT_LEFT, 0, &room);
+  SelectObject(memory, old);
+  GdiFlush();
+}
+
+LONG BoxLayoutStyles(LONG style) {
+  return style & (BS_LEFTTEXT | BS_PUSHLIKE | BS_MULTILINE | BS_CENTER | BS_VCENTER | BS_FLAT);
+}
+
+// The look of `box` in a new bitmap made for `like`: in the kept state
+// `kept` (KeptLookOf) from its parts where that draws as the box does, else
+// by the box itself.
+HBITMAP DrawBoxLook(BehaviourData* page, const BehaviourData& d, HWND box, HDC like, SIZE size,
+                    std::optional<int> kept) {
+  const bool checked = kept == 1;
+  if (!kept) page = nullptr;
+  HDC memory = CreateCompatibleDC(like);
+  uint32_t* bits = nullptr;
+  HBITMAP look = NewLookBitmap(like, size, &bits);
+  const HGDIOBJ old = SelectObject(memory, look);
+  HTHEME theme = GetWindowTheme(box);
+  const LONG style = GetWindowLongW(box, GWL_STYLE);
+  BoxLayout key;
+  key.size = size;
+  key.style = style;
+  key.exStyle = GetWindowLongW(box, GWL_EXSTYLE);
+  key.state = IsWindowEnabled(box) ? (checked ? CBS_CHECKEDNORMAL : CBS_UNCHECKEDNORMAL)
+                                   : (checked ? CBS_CHECKEDDISABLED : CBS_UNCHECKEDDISABLED);
+  key.font = reinterpret_cast<HFONT>(Own(d, box, WM_GETFONT, 0, 0));
+  key.theme = theme;
+  // The text decides the layout too: one cut off is drawn from its parts
+  // only where the first box cut off draws so.
+  std::optional<BoxText> text;
+  SIZE glyph{};
+  if (page && theme && key.font && BoxLayoutStyles(style) == 0) {
+    GetThemePartSize(theme, memory, BP_CHECKBOX, key.state, nullptr, TS_DRAW, &glyph);
+    if (glyph.cx > 0 && glyph.cy > 0 && glyph.cy <= size.cy && glyph.cx < size.cx) {
+      text = PlainBoxText(box, memory, key.font, size.cx - glyph.cx - kBoxTextGap);
+    }
+  }
+  BoxLayout* layout = nullptr;
+  if (text) {
+    key.overflows = text->overflows;
+    for (BoxLayout& l : page->boxLayouts) {
+      if (l.size.cx == size.cx && l.size.cy == size.cy && l.style == key.style && l.exStyle == key.exStyle &&
+          l.state == key.state && l.font == key.font && l.theme == key.theme && l.overflows == key.overflows) {
+        layout = &l;
+        break;
+      }
+    }
+    // Where the glyph goes up and down the first box tells (see below).
+    key.glyph = RECT{0, 0, glyph.cx, glyph.cy};
+  }
+  if (layout && layout->drawsAsTheBox) {
+    DrawBoxParts(*layout, box, text->text, memory, bits, false);
+    ++page->boxLooksFromParts;
+  } else {
+    BoxDrawsItself(d, box, memory);
+    if (!layout && text) {
+      // The first box of its kind: drawn from its parts too, with the glyph
+      // at each height it could be at (centred first), to see whether one is
+      // its own look.
+      GdiFlush();
+      const std::vector<uint32_t> own(bits, bits + size.cx * size.cy);
+      uint32_t* partBits = nullptr;
+      HBITMAP parts = NewLookBitmap(like, size, &partBits);
+      SelectObject(memory, parts);
+      const LONG high = key.glyph.bottom - key.glyph.top;
+      const LONG centred = (size.cy - high) / 2;
+      for (LONG k = -1; k <= size.cy - high && !key.drawsAsTheBox; ++k) {
+        const LONG top = k < 0 ? centred : k;
+        if (k == centred) continue;
+        key.glyph.top = top;
+        key.glyph.bottom = top + high;
+        DrawBoxParts(key, box, text->text, memory, partBits, true);
+        key.drawsAsTheBox = std::equal(own.begin(), own.end(), partBits);
+      }
+      SelectObject(memory, look);
+      DeleteObject(parts);
+      page->boxLayouts.push_back(std::move(key));
+    }
+  }
   SelectObject(memory, old);
   DeleteDC(memory);
   return look;
@@ -320,6 +512,7 @@ HBITMAP DrawBoxLook(const BehaviourData& d, HWND box, HDC like, SIZE size) {
 // One box into the page's DC at its place. A state whose look is not kept
 // (pushed, indeterminate) is drawn afresh.
 void DrawBox(HWND box, BehaviourData& d, HDC dc) {
+  BehaviourData* page = DataOf(GetParent(box));
   const RECT r = ClientInParent(box);
   const SIZE size{r.right - r.left, r.bottom - r.top};
   if (size.cx <= 0 || size.cy <= 0) return;
@@ -330,7 +523,7 @@ void DrawBox(HWND box, BehaviourData& d, HDC dc) {
     d.lookSize = size;
   }
   HBITMAP look = kept ? d.looks[*kept] : nullptr;
-  if (!look) look = fresh = DrawBoxLook(d, box, dc, size);
+  if (!look) look = fresh = DrawBoxLook(page, d, box, dc, size, kept);
   if (kept) {
     d.looks[*kept] = look;
     fresh = nullptr;
@@ -373,11 +566,13 @@ bool ChangesBoxState(UINT m) { return m == BM_SETCHECK || m == BM_SETSTATE || m 
 // else (the pointer over it, a press, a later change of its own) it paints
 // itself, as before.
 
-void ForgetSpinLooks(BehaviourData& page) {
+// The looks a page keeps of its up-downs, and how its boxes draw themselves.
+void ForgetPageLooks(BehaviourData& page) {
   for (SpinLook& l : page.spinLooks) {
     if (l.look) DeleteObject(l.look);
   }
   page.spinLooks.clear();
+  page.boxLayouts.clear();
 }
 
 // Whether the up-down at `at` shows its look at rest: not held by a press,
@@ -421,15 +616,8 @@ void DrawSpin(BehaviourData& page, HWND spin, HWND buddy, const RECT& at, HDC dc
     const RECT own = WindowRectInParent(spin);
     RECT inside = ClientInParent(spin);
     OffsetRect(&inside, at.left - own.left, at.top - own.top);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = key.size.cx;
-    bi.bmiHeader.biHeight = -key.size.cy;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    key.look = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    uint32_t* bits = nullptr;
+    key.look = NewLookBitmap(dc, key.size, &bits);
     const HGDIOBJ old = SelectObject(memory, key.look);
     HWND pageWindow = GetParent(spin);
     SetViewportOrgEx(memory, -at.left, -at.top, nullptr);
@@ -699,7 +887,7 @@ LRESULT OnFinalMessage(BehaviourData* d, HWND w, WPARAM wp, LPARAM lp) {
   }
   ControlsWithBehaviour().erase(w);
   ForgetLooks(*d);
-  ForgetSpinLooks(*d);
+  ForgetPageLooks(*d);
   const LRESULT result = CallWindowProcW(d->own, w, WM_NCDESTROY, wp, lp);
   delete d;
   return result;
@@ -868,7 +1056,7 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
       case WM_PAINT: PaintPage(d, w); return 0;
       case WM_THEMECHANGED:
       case WM_SYSCOLORCHANGE:
-      case WM_SETTINGCHANGE: ForgetSpinLooks(d); break;
+      case WM_SETTINGCHANGE: ForgetPageLooks(d); break;
       default: break;
     }
   }
@@ -1052,6 +1240,11 @@ void NoteSpinOfNumber(HWND spin, HWND number) {
     d->spin = spin;
     d->spinModel = nullptr;
   }
+}
+
+int BoxLooksDrawnFromParts(HWND page) {
+  const BehaviourData* d = DataOf(page);
+  return d ? d->boxLooksFromParts : 0;
 }
 
 void NoteSpinToCome(HWND number, const RECT& design, HWND model) {

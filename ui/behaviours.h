@@ -44,6 +44,12 @@ void RelayoutControl(HWND control, float s);
 // page's children in Z order, top first: the order they were created in.
 void DrawNumbersOnPage(HWND page, const std::vector<HWND>& pageChildren, const std::vector<HWND>& numbers);
 
+// How many looks of its boxes the page has drawn from their parts (the
+// page's background, the visual style's glyph, the text) rather than by each
+// box itself: all but the first box of a size, style, font and state, where
+// that first box's own look is the same drawn so.
+int BoxLooksDrawnFromParts(HWND page);
+
 // Sets a control's text as WM_SETTEXT does. A number that its page draws
 // takes it without a message (it would pass through its up-down's subclass
 // on the way, which costs a round trip to the window system).

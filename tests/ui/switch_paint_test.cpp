@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "editfile/crypter_binding.h"
 #include "editfile/sample_file.h"
 #include "harness.h"
+#include "ui/behaviours.h"
 #include "ui/commands.h"
 #include "ui/control_catalogue.h"
 #include "ui/ids.h"
@@ -141,6 +143,81 @@ TEST(StartPaint, TheControlsDrawnFirstLookAsTheControlsThemselves) {
   EXPECT_EQ(FirstDifference(page, pageFirst, pageWhole), "none");
   EXPECT_EQ(FirstDifference(main, mainMade, mainWhole), "none");
   EXPECT_EQ(FirstDifference(page, pageMade, pageWhole), "none");
+  SendMessageW(main, WM_CLOSE, 0, 0);
+  Pump(nullptr);
+}
+
+// The stats page draws the looks of its boxes at start from their parts,
+// all but the first of each size with its text cut off or not (they are all
+// unchecked): the same pixels as each box draws itself, as
+// EveryPagesBoxesLookAsTheyDrawThemselves shows.
+TEST(StartPaint, ThePageDrawsItsBoxesFromTheFirstOfEachSize) {
+  App app;
+  HWND main = StartScripted(app);
+  ASSERT_NE(main, nullptr);
+  Pump(main);
+  HWND page = app.window.statsPage;
+  int boxes = 0;
+  std::vector<std::pair<LONG, LONG>> sizes;
+  for (HWND box : ChildrenOf(page)) {
+    const LONG type = GetWindowLongW(box, GWL_STYLE) & BS_TYPEMASK;
+    if (ClassOf(box) != L"Button" || type != BS_AUTOCHECKBOX) continue;
+    ++boxes;
+    RECT r{};
+    GetClientRect(box, &r);
+    if (std::find(sizes.begin(), sizes.end(), std::pair{r.right, r.bottom}) == sizes.end()) {
+      sizes.emplace_back(r.right, r.bottom);
+    }
+  }
+  EXPECT_GT(boxes, 40);
+  EXPECT_GE(BoxLooksDrawnFromParts(page), boxes - 2 * static_cast<int>(sizes.size()));
+  SendMessageW(main, WM_CLOSE, 0, 0);
+  Pump(nullptr);
+}
+
+// A page whose background is not the same everywhere (a visual style's
+// texture, say, which the boxes leave showing): every box's look is still its
+// own. The glyph of the first box is not copied over another background.
+WNDPROC g_pageProc = nullptr;
+LRESULT CALLBACK StripedBackground(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_CTLCOLORSTATIC) return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+  if (m != WM_ERASEBKGND) return CallWindowProcW(g_pageProc, w, m, wp, lp);
+  HDC dc = reinterpret_cast<HDC>(wp);
+  RECT r{};
+  GetClientRect(w, &r);
+  for (LONG y = 0; y < r.bottom; y += 3) {
+    RECT band{0, y, r.right, y + 3};
+    HBRUSH brush = CreateSolidBrush(RGB(255 - y % 64, 240, 200 + y % 50));
+    FillRect(dc, &band, brush);
+    DeleteObject(brush);
+  }
+  return 1;
+}
+
+TEST(StartPaint, BoxesOverAnUnevenBackgroundLookAsTheyDrawThemselves) {
+  App app;
+  HWND main = StartScripted(app);
+  ASSERT_NE(main, nullptr);
+  Pump(main);
+  HWND page = app.window.statsPage;
+  g_pageProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StripedBackground)));
+  // The looks kept so far were drawn over the plain background.
+  SendMessageW(page, WM_SYSCOLORCHANGE, 0, 0);
+  for (HWND c : ChildrenOf(page)) SendMessageW(c, WM_SYSCOLORCHANGE, 0, 0);
+  const int fromPartsBefore = BoxLooksDrawnFromParts(page);
+  RedrawEverything(main);
+  EXPECT_GT(BoxLooksDrawnFromParts(page), fromPartsBefore);
+  const std::vector<uint32_t> now = Pixels(page);
+  int compared = 0;
+  for (HWND box : ChildrenOf(page)) {
+    const LONG type = GetWindowLongW(box, GWL_STYLE) & BS_TYPEMASK;
+    if (ClassOf(box) != L"Button" || type != BS_AUTOCHECKBOX) continue;
+    EXPECT_TRUE(PartOf(page, now, box) == OwnLook(box)) << "box " << GetDlgCtrlID(box);
+    ++compared;
+  }
+  EXPECT_GT(compared, 40);
+  SetWindowLongPtrW(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pageProc));
   SendMessageW(main, WM_CLOSE, 0, 0);
   Pump(nullptr);
 }
