@@ -49,8 +49,8 @@ struct SpinLook {
   HBITMAP look = nullptr;
 };
 
-// How the boxes of a page of one size, style, font and state draw
-// themselves (see BoxLookFromParts).
+// How the boxes of a page of one size, style, font, state and text cut off or
+// not draw themselves (see DrawBoxLook).
 struct BoxLayout {
   SIZE size{};
   LONG style = 0;
@@ -328,12 +328,13 @@ void ForgetLooks(BehaviourData& d) {
 //
 // Drawing the visual style's glyph is half of what a box's look costs, and the
 // boxes of a page in the same state share it. So when the first box of a
-// size, style, font and state draws its look, the page draws that look from
-// the box's parts as well (DrawBoxParts). If the two are the same pixel for
-// pixel, the page draws the looks of the other such boxes from their parts;
-// if not (another visual style's layout), every box draws its own, as before.
-// Only a plain box qualifies: a check box with its text to the right of the
-// glyph, on one line, from its left edge.
+// size, style, font and state, with its text cut off at its edge or not,
+// draws its look, the page draws that look from the box's parts as well
+// (DrawBoxParts). If the two are the same pixel for pixel, the page draws the
+// looks of the other such boxes from their parts; if not (another visual
+// style's layout), every box draws its own, as before. Only a plain box
+// qualifies: a check box with its text to the right of the glyph, on one
+// line, from its left edge, without a mnemonic.
 
 // Between a box's glyph and its text, as a check box leaves it.
 constexpr LONG kBoxTextGap = 5;
