@@ -108,6 +108,10 @@ std::vector<uint32_t> PartOf(HWND parent, const std::vector<uint32_t>& picture, 
   return out;
 }
 
+bool IsCheckBox(HWND w) {
+  return ClassOf(w) == L"Button" && (GetWindowLongW(w, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX;
+}
+
 void RedrawEverything(HWND main) {
   RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
 }
@@ -160,8 +164,7 @@ TEST(StartPaint, ThePageDrawsItsBoxesFromTheFirstOfEachSize) {
   int boxes = 0;
   std::vector<std::pair<LONG, LONG>> sizes;
   for (HWND box : ChildrenOf(page)) {
-    const LONG type = GetWindowLongW(box, GWL_STYLE) & BS_TYPEMASK;
-    if (ClassOf(box) != L"Button" || type != BS_AUTOCHECKBOX) continue;
+    if (!IsCheckBox(box)) continue;
     ++boxes;
     RECT r{};
     GetClientRect(box, &r);
@@ -211,8 +214,7 @@ TEST(StartPaint, BoxesOverAnUnevenBackgroundLookAsTheyDrawThemselves) {
   const std::vector<uint32_t> now = Pixels(page);
   int compared = 0;
   for (HWND box : ChildrenOf(page)) {
-    const LONG type = GetWindowLongW(box, GWL_STYLE) & BS_TYPEMASK;
-    if (ClassOf(box) != L"Button" || type != BS_AUTOCHECKBOX) continue;
+    if (!IsCheckBox(box)) continue;
     EXPECT_TRUE(PartOf(page, now, box) == OwnLook(box)) << "box " << GetDlgCtrlID(box);
     ++compared;
   }
@@ -556,8 +558,7 @@ TEST_F(SwitchPaint, EveryPagesBoxesLookAsTheyDrawThemselves) {
       if (redrawn) RedrawWhole();
       const std::vector<uint32_t> now = Pixels(page);
       for (HWND box : ChildrenOf(page)) {
-        const LONG type = GetWindowLongW(box, GWL_STYLE) & BS_TYPEMASK;
-        if (ClassOf(box) != L"Button" || type != BS_AUTOCHECKBOX || !IsWindowVisible(box)) continue;
+        if (!IsCheckBox(box) || !IsWindowVisible(box)) continue;
         EXPECT_TRUE(PartOf(page, now, box) == OwnLook(box))
             << "tab " << p.tab << " box " << GetDlgCtrlID(box) << (redrawn ? " redrawn" : " switched");
         ++compared;
