@@ -38,8 +38,8 @@ StartResult StartEditor(App& app, HINSTANCE instance, int show);
 // The windows the first paint did without, made once the window is painted
 // (the start posts FinishStartMessage for it): the labels and up-downs their
 // parents drew in their places, the rule check's result window, hidden, and
-// the tooltip of the list's up-down. Whatever needs one of them before that calls it first;
-// it makes only what is not there yet.
+// the tooltip of the list's up-down. Whatever needs one of them before that
+// (an open, a rule check) calls it first; it makes only what is not there yet.
 void FinishStart(App& app);
 
 // One message through the dialog-style navigation of the main window, else
