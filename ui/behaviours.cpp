@@ -76,10 +76,9 @@ struct BehaviourData {
   // rectangles overlap), and the number, above it, paints over that part
   // whenever it repaints (a new value): the up-down is repainted after it.
   HWND spin = nullptr;
-  // Its up-down, until it is made after the page's first paint
-  // (ControlDrawnFirst): its design rectangle, and the up-down made before it
-  // that looks the same, from whose look the page draws it.
-  RECT spinToCome{};
+  // Until its up-down is made after the page's first paint
+  // (ControlDrawnFirst): the up-down made before it that looks the same, from
+  // whose look the page draws it beside the number.
   HWND spinModel = nullptr;
   // A number of a page that its page draws while it has no focus (see
   // DrawNumbersOnPage): `drawnByPage` while it does not paint itself.
@@ -150,10 +149,12 @@ RECT PlacedRect(const BehaviourData& d, HWND control) {
 bool Shown(HWND w) { return w && (GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE) != 0; }
 
 // Where a number's up-down is, in its page: its window if it is shown, or the
-// place of the one to come; nothing without either.
+// place of the one to come, beside the number as up-downs are made; nothing
+// without either.
 std::optional<RECT> SpinPlace(const BehaviourData& d) {
   if (Shown(d.spin)) return WindowRectInParent(d.spin);
-  if (d.spinModel) return ScaleDesignRect(d.spinToCome, LayoutScale(d.app->window));
+  const WindowState& w = d.app->window;
+  if (d.spinModel) return ScaleDesignRect(UpDownBeside(d.design, w.upDownBesideBuddy), LayoutScale(w));
   return std::nullopt;
 }
 
@@ -1248,11 +1249,8 @@ int BoxLooksDrawnFromParts(HWND page) {
   return d ? d->boxLooksFromParts : 0;
 }
 
-void NoteSpinToCome(HWND number, const RECT& design, HWND model) {
-  if (BehaviourData* d = number ? DataOf(number) : nullptr) {
-    d->spinToCome = design;
-    d->spinModel = model;
-  }
+void NoteSpinToCome(HWND number, HWND model) {
+  if (BehaviourData* d = number ? DataOf(number) : nullptr) d->spinModel = model;
 }
 
 std::optional<RECT> ControlDesignRect(HWND control) {

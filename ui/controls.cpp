@@ -46,12 +46,6 @@ void SetUpTabs(HWND tabs) {
   SendMessageW(tabs, TCM_SETCURSEL, 0, 0);
 }
 
-// The design rectangle of an up-down beside a buddy with design rectangle
-// `buddy`, at the distances `o` (WindowState::upDownBesideBuddy).
-RECT UpDownBeside(const RECT& buddy, const RECT& o) {
-  return RECT{buddy.right + o.left, buddy.top + o.top, buddy.right + o.left + o.right, buddy.bottom + o.bottom};
-}
-
 // An up-down with a buddy places itself beside the buddy as the buddy is now,
 // at the present scale (narrowing the buddy). Its design rectangle is where it
 // would have put itself beside the buddy at the design size: the same
@@ -229,7 +223,7 @@ void CreateControls(App& app, HWND parent, Page page, bool drawnFirst) {
                          ? SpinModelOf(app.window, controls, c, previousEntry, previous, spins)
                          : nullptr) {
       app.window.drawnFirst.push_back({parent, page, &c, last, previousDrawnFirst, previous});
-      NoteSpinToCome(previous, UpDownBeside(*ControlDesignRect(previous), app.window.upDownBesideBuddy), model);
+      NoteSpinToCome(previous, model);
       previousDrawnFirst = true;
       previousEntry = nullptr;
       continue;

@@ -22,6 +22,10 @@ RECT ScaleDesignRect(const RECT& design, float s) {
   return RECT{x, y, x + w, y + h};
 }
 
+RECT UpDownBeside(const RECT& buddy, const RECT& o) {
+  return RECT{buddy.right + o.left, buddy.top + o.top, buddy.right + o.left + o.right, buddy.bottom + o.bottom};
+}
+
 int FontHeightFor(float s) { return ScaleUp(kFontDesignHeight, s); }
 
 bool ScrollBarWanted(int clientWidth, int clientHeight) {

@@ -31,6 +31,11 @@ float ScaleForClientHeight(int clientHeight);
 // result is left, top, right, bottom again.
 RECT ScaleDesignRect(const RECT& design, float s);
 
+// The design rectangle of an up-down beside a buddy with design rectangle
+// `buddy`, at the distances `o`: left - buddy's right, top - buddy's top, its
+// width, bottom - buddy's bottom (WindowState::upDownBesideBuddy).
+RECT UpDownBeside(const RECT& buddy, const RECT& o);
+
 // Height of the interface font at scale s.
 int FontHeightFor(float s);
 

@@ -116,17 +116,31 @@ void RedrawEverything(HWND main) {
   RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
 }
 
+// The editor as it starts, before the start's first messages are handled.
+class StartPaint : public testing::Test {
+ protected:
+  void SetUp() override {
+    main = StartScripted(app);
+    page = app.window.statsPage;
+  }
+  void TearDown() override {
+    if (!main) return;
+    SendMessageW(main, WM_CLOSE, 0, 0);
+    Pump(nullptr);
+  }
+  App app;
+  HWND main = nullptr;
+  HWND page = nullptr;
+};
+
 // The start paints the window before most of its labels, and most of the
 // stats page's up-downs, are windows: their parents draw them in their places.
 // The first messages make them over those pixels, without painting them
 // again. Both what the start painted and what the window shows once they are
 // made are what a redraw of everything shows, on the main window and on the
 // page.
-TEST(StartPaint, TheControlsDrawnFirstLookAsTheControlsThemselves) {
-  App app;
-  HWND main = StartScripted(app);
+TEST_F(StartPaint, TheControlsDrawnFirstLookAsTheControlsThemselves) {
   ASSERT_NE(main, nullptr);
-  HWND page = app.window.statsPage;
   int onMain = 0, onPage = 0, spins = 0;
   for (const ControlDrawnFirst& l : app.window.drawnFirst) {
     onMain += l.parent == main;
@@ -147,20 +161,15 @@ TEST(StartPaint, TheControlsDrawnFirstLookAsTheControlsThemselves) {
   EXPECT_EQ(FirstDifference(page, pageFirst, pageWhole), "none");
   EXPECT_EQ(FirstDifference(main, mainMade, mainWhole), "none");
   EXPECT_EQ(FirstDifference(page, pageMade, pageWhole), "none");
-  SendMessageW(main, WM_CLOSE, 0, 0);
-  Pump(nullptr);
 }
 
 // The stats page draws the looks of its boxes at start from their parts,
 // all but the first of each size with its text cut off or not (they are all
 // unchecked): the same pixels as each box draws itself, as
 // EveryPagesBoxesLookAsTheyDrawThemselves shows.
-TEST(StartPaint, ThePageDrawsItsBoxesFromTheFirstOfEachSize) {
-  App app;
-  HWND main = StartScripted(app);
+TEST_F(StartPaint, ThePageDrawsItsBoxesFromTheFirstOfEachSize) {
   ASSERT_NE(main, nullptr);
   Pump(main);
-  HWND page = app.window.statsPage;
   int boxes = 0;
   std::vector<std::pair<LONG, LONG>> sizes;
   for (HWND box : ChildrenOf(page)) {
@@ -174,8 +183,6 @@ TEST(StartPaint, ThePageDrawsItsBoxesFromTheFirstOfEachSize) {
   }
   EXPECT_GT(boxes, 40);
   EXPECT_GE(BoxLooksDrawnFromParts(page), boxes - 2 * static_cast<int>(sizes.size()));
-  SendMessageW(main, WM_CLOSE, 0, 0);
-  Pump(nullptr);
 }
 
 // A page whose background is not the same everywhere (a visual style's
@@ -197,12 +204,9 @@ LRESULT CALLBACK StripedBackground(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   return 1;
 }
 
-TEST(StartPaint, BoxesOverAnUnevenBackgroundLookAsTheyDrawThemselves) {
-  App app;
-  HWND main = StartScripted(app);
+TEST_F(StartPaint, BoxesOverAnUnevenBackgroundLookAsTheyDrawThemselves) {
   ASSERT_NE(main, nullptr);
   Pump(main);
-  HWND page = app.window.statsPage;
   g_pageProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StripedBackground)));
   // The looks kept so far were drawn over the plain background.
@@ -220,17 +224,12 @@ TEST(StartPaint, BoxesOverAnUnevenBackgroundLookAsTheyDrawThemselves) {
   }
   EXPECT_GT(compared, 40);
   SetWindowLongPtrW(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pageProc));
-  SendMessageW(main, WM_CLOSE, 0, 0);
-  Pump(nullptr);
 }
 
 // Where the parents still have to paint when the first messages come (the
 // window was covered, say), the controls made there paint themselves.
-TEST(StartPaint, TheControlsMadeWhereTheParentIsDuePaintThemselves) {
-  App app;
-  HWND main = StartScripted(app);
+TEST_F(StartPaint, TheControlsMadeWhereTheParentIsDuePaintThemselves) {
   ASSERT_NE(main, nullptr);
-  HWND page = app.window.statsPage;
   ASSERT_FALSE(app.window.drawnFirst.empty());
   InvalidateRect(main, nullptr, TRUE);
   InvalidateRect(page, nullptr, TRUE);
@@ -240,8 +239,6 @@ TEST(StartPaint, TheControlsMadeWhereTheParentIsDuePaintThemselves) {
   RedrawEverything(main);
   EXPECT_EQ(FirstDifference(main, mainMade, Pixels(main)), "none");
   EXPECT_EQ(FirstDifference(page, pageMade, Pixels(page)), "none");
-  SendMessageW(main, WM_CLOSE, 0, 0);
-  Pump(nullptr);
 }
 
 class SwitchPaint : public EditorWithFilesTest {
