@@ -440,13 +440,17 @@ TEST_F(SwitchPaint, ABoxDrawnByItsPageAnswersAndTogglesAsTheButtonWould) {
     const std::vector<uint32_t> now = Pixels(page);
     for (int id : boxes) {
       HWND box = GetDlgItem(page, id);
-      if (GetFocus() != box) EXPECT_TRUE(PartOf(page, now, box) == OwnLook(box)) << "box " << id;
+      if (GetFocus() != box) {
+        EXPECT_TRUE(PartOf(page, now, box) == OwnLook(box)) << "box " << id;
+      }
     }
     RedrawWhole();
     const std::vector<uint32_t> whole = Pixels(page);
     for (int id : boxes) {
       HWND box = GetDlgItem(page, id);
-      if (GetFocus() != box) EXPECT_TRUE(PartOf(page, whole, box) == OwnLook(box)) << "box " << id << " redrawn";
+      if (GetFocus() != box) {
+        EXPECT_TRUE(PartOf(page, whole, box) == OwnLook(box)) << "box " << id << " redrawn";
+      }
     }
     return FirstDifference(page, now, whole);
   };
