@@ -61,6 +61,7 @@ struct BoxLayout {
   bool overflows = false;  // its text is cut off at the box's edge
   bool drawsAsTheBox = false;  // drawn from its parts, the first box's look is its own
   RECT glyph{};
+  LONG gap = 0;  // between the glyph and the text, as the first box of its kind has it
   std::vector<uint32_t> under;  // the background where the glyph goes, as the first box had it
   std::vector<uint32_t> drawn;  // and the glyph drawn over it
 };
@@ -219,18 +220,6 @@ bool ChangesLook(UINT m) {
   }
 }
 
-// A number's border, as the edit draws it without the focus: the visual
-// style's edit frame, or the sunken client edge without one.
-void DrawNumberBorder(HWND n, HDC dc, RECT r) {
-  if (HTHEME theme = GetWindowTheme(n)) {
-    const LONG style = GetWindowLongW(n, GWL_STYLE);
-    const int state = !IsWindowEnabled(n) ? ETS_DISABLED : (style & ES_READONLY) ? ETS_READONLY : ETS_NORMAL;
-    DrawThemeBackground(theme, dc, EP_EDITTEXT, state, &r, nullptr);
-  } else {
-    DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
-  }
-}
-
 bool DrawnByPage(const BehaviourData& d) { return d.drawnByPage && !d.overlapped; }
 
 // A text given to a number its page draws waits in the behaviour (PutOffText);
@@ -253,15 +242,57 @@ std::wstring TextOf(const BehaviourData& d, HWND n) {
   return text;
 }
 
+// What the page draws of a number: its window and client rectangles and the
+// formatting rectangle of its text (the page's coordinates), its up-down's
+// place, which the up-down paints, and what the edit draws with.
+struct NumberLook {
+  HWND asks = nullptr;  // the edit that the visual style and the brush are asked for
+  RECT window{};
+  RECT inside{};
+  RECT format{};
+  std::optional<RECT> spin;
+  bool enabled = true;
+  bool readOnly = false;
+  HFONT font = nullptr;
+  std::wstring text;
+};
+
+// A number as it is now, but for its text.
+NumberLook LookOfNumber(HWND n, const BehaviourData& d) {
+  NumberLook l;
+  l.asks = n;
+  l.window = WindowRectInParent(n);
+  l.inside = ClientInParent(n);
+  AskNumber(d, n, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&l.format));
+  OffsetRect(&l.format, l.inside.left, l.inside.top);
+  l.spin = SpinPlace(d);
+  l.enabled = IsWindowEnabled(n) != FALSE;
+  l.readOnly = (GetWindowLongW(n, GWL_STYLE) & ES_READONLY) != 0;
+  l.font = reinterpret_cast<HFONT>(AskNumber(d, n, WM_GETFONT));
+  return l;
+}
+
+// A number's border, as the edit draws it without the focus: the visual
+// style's edit frame, or the sunken client edge without one.
+void DrawNumberBorder(const NumberLook& n, HDC dc) {
+  RECT r = n.window;
+  if (HTHEME theme = GetWindowTheme(n.asks)) {
+    const int state = !n.enabled ? ETS_DISABLED : n.readOnly ? ETS_READONLY : ETS_NORMAL;
+    DrawThemeBackground(theme, dc, EP_EDITTEXT, state, &r, nullptr);
+  } else {
+    DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
+  }
+}
+
 // One number into the page's DC, as the edit paints itself without the focus:
 // the border, the client area in the brush its parent gives, the text at the
 // edit's formatting rectangle, grey when disabled.
-void DrawNumber(HWND page, HWND n, const BehaviourData& d, HDC dc) {
-  const RECT r = WindowRectInParent(n);
+void DrawNumberLook(HWND page, const NumberLook& n, HDC dc) {
+  const RECT& r = n.window;
+  const RECT& inside = n.inside;
   const int saved = SaveDC(dc);
-  if (const std::optional<RECT> s = SpinPlace(d)) ExcludeClipRect(dc, s->left, s->top, s->right, s->bottom);
+  if (n.spin) ExcludeClipRect(dc, n.spin->left, n.spin->top, n.spin->right, n.spin->bottom);
   IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
-  const RECT inside = ClientInParent(n);
   // The border only where the paint reaches it (a new text reaches only inside).
   const RECT ring[] = {{r.left, r.top, r.right, inside.top},
                        {r.left, inside.bottom, r.right, r.bottom},
@@ -269,35 +300,36 @@ void DrawNumber(HWND page, HWND n, const BehaviourData& d, HDC dc) {
                        {inside.right, inside.top, r.right, inside.bottom}};
   for (const RECT& part : ring) {
     if (!IsRectEmpty(&part) && RectVisible(dc, &part)) {
-      DrawNumberBorder(n, dc, r);
+      DrawNumberBorder(n, dc);
       break;
     }
   }
-  const POINT client{inside.left, inside.top};
   IntersectClipRect(dc, inside.left, inside.top, inside.right, inside.bottom);
-  const bool enabled = IsWindowEnabled(n) != FALSE;
-  const UINT ask = enabled && !(GetWindowLongW(n, GWL_STYLE) & ES_READONLY) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC;
-  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(page, ask, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(n)));
-  if (!brush) brush = reinterpret_cast<HBRUSH>(DefWindowProcW(page, ask, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(n)));
+  const UINT ask = n.enabled && !n.readOnly ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC;
+  const auto asks = reinterpret_cast<LPARAM>(n.asks);
+  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(page, ask, reinterpret_cast<WPARAM>(dc), asks));
+  if (!brush) brush = reinterpret_cast<HBRUSH>(DefWindowProcW(page, ask, reinterpret_cast<WPARAM>(dc), asks));
   FillRect(dc, &inside, brush);
-  RECT format{};
-  AskNumber(d, n, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-  OffsetRect(&format, client.x, client.y);
-  IntersectClipRect(dc, format.left, format.top, format.right, format.bottom);
-  if (!enabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-  if (HFONT font = reinterpret_cast<HFONT>(AskNumber(d, n, WM_GETFONT))) SelectObject(dc, font);
+  IntersectClipRect(dc, n.format.left, n.format.top, n.format.right, n.format.bottom);
+  if (!n.enabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+  if (n.font) SelectObject(dc, n.font);
   // Laid out and drawn as the edit does it, through the script processor, so
   // that each glyph lands on the same pixel.
-  const std::wstring text = TextOf(d, n);
-  const int length = static_cast<int>(text.size());
+  const int length = static_cast<int>(n.text.size());
   SCRIPT_STRING_ANALYSIS laid = nullptr;
-  if (length > 0 && SUCCEEDED(ScriptStringAnalyse(dc, text.c_str(), length, length * 3 / 2 + 16, -1,
+  if (length > 0 && SUCCEEDED(ScriptStringAnalyse(dc, n.text.c_str(), length, length * 3 / 2 + 16, -1,
                                                   SSA_LINK | SSA_FALLBACK | SSA_GLYPHS, -1, nullptr, nullptr,
                                                   nullptr, nullptr, nullptr, &laid))) {
-    ScriptStringOut(laid, format.left, format.top, 0, nullptr, 0, 0, FALSE);
+    ScriptStringOut(laid, n.format.left, n.format.top, 0, nullptr, 0, 0, FALSE);
     ScriptStringFree(&laid);
   }
   RestoreDC(dc, saved);
+}
+
+void DrawNumber(HWND page, HWND n, const BehaviourData& d, HDC dc) {
+  NumberLook l = LookOfNumber(n, d);
+  l.text = TextOf(d, n);
+  DrawNumberLook(page, l, dc);
 }
 
 // --- Check boxes drawn by their page ------------------------------------------
@@ -337,8 +369,21 @@ void ForgetLooks(BehaviourData& d) {
 // qualifies: a check box with its text to the right of the glyph, on one
 // line, from its left edge, without a mnemonic.
 
-// Between a box's glyph and its text, as a check box leaves it.
+// Between a box's glyph and its text, as a check box commonly leaves it. The
+// first box of each kind tells how far it is (it depends on the font); this
+// is the room a text is measured against, to tell whether it is cut off.
 constexpr LONG kBoxTextGap = 5;
+
+// The first column from `from` on of a look of `size` where something is
+// drawn over the background (as column `from` has it); -1 if none.
+LONG FirstInk(const uint32_t* bits, SIZE size, LONG from) {
+  for (LONG x = from; x < size.cx; ++x) {
+    for (LONG y = 0; y < size.cy; ++y) {
+      if (bits[y * size.cx + x] != bits[y * size.cx + from]) return x;
+    }
+  }
+  return -1;
+}
 
 // A bitmap for a look of `size`, 32 bits a pixel, top row first.
 HBITMAP NewLookBitmap(HDC like, SIZE size, uint32_t** bits) {
@@ -374,7 +419,13 @@ void BoxDrawsItself(const BehaviourData& d, HWND box, HDC memory) {
   Own(d, box, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT | PRF_ERASEBKGND);
 }
 
-// The box's text, if the page can draw it as the box does: no mnemonic (an
+std::wstring BoxTextOf(HWND box) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// A box's text, if the page can draw it as the box does: no mnemonic (an
 // ampersand before a character, which is drawn underlined or not as the
 // keyboard cues are shown; "&&" is an ampersand). `overflows`: it is wider
 // than the room beside the glyph (cut off at the box's edge).
@@ -382,9 +433,7 @@ struct BoxText {
   std::wstring text;
   bool overflows;
 };
-std::optional<BoxText> PlainBoxText(HWND box, HDC memory, HFONT font, LONG room) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
+std::optional<BoxText> PlainBoxText(std::wstring text, HDC memory, HFONT font, LONG room) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != L'&') continue;
     if (i + 1 == text.size() || text[i + 1] != L'&') return std::nullopt;
@@ -397,19 +446,40 @@ std::optional<BoxText> PlainBoxText(HWND box, HDC memory, HFONT font, LONG room)
   return BoxText{std::move(text), extent.right > room};
 }
 
+// What the parent of a box at `at` (its client area, in the parent's
+// coordinates) paints under it, into `memory` at the box's client
+// coordinates: as a visual style asks a parent for the background of a
+// control that shows it.
+void ParentBackgroundAt(HWND parent, const RECT& at, HDC memory) {
+  const int saved = SaveDC(memory);
+  IntersectClipRect(memory, 0, 0, at.right - at.left, at.bottom - at.top);
+  SetViewportOrgEx(memory, -at.left, -at.top, nullptr);
+  SendMessageW(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0);
+  SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+  RestoreDC(memory, saved);
+}
+
+// Where a box's parts go and whom they are asked of: its parent, the box
+// whose brush the parent gives, its client area in the parent's coordinates.
+struct BoxPlace {
+  HWND parent;
+  HWND asks;
+  RECT at;
+};
+
 // A box's look from its parts, into `memory` (`bits`, of the layout's size):
 // its parent's background where the box is, as the box asks for it, and the
-// brush its parent gives it over that; the
-// glyph, copied from the first such box where the background under it is the
-// same; the text beside the glyph as the visual style draws it. `first`: the
-// glyph is drawn and kept.
-void DrawBoxParts(BoxLayout& l, HWND box, const std::wstring& text, HDC memory, uint32_t* bits, bool first) {
-  DrawThemeParentBackground(box, memory, nullptr);
+// brush its parent gives it over that; the glyph, copied from the first such
+// box where the background under it is the same; the text beside the glyph
+// as the visual style draws it. `first`: the glyph is drawn and kept.
+void DrawBoxParts(BoxLayout& l, const BoxPlace& place, const std::wstring& text, HDC memory, uint32_t* bits,
+                  bool first) {
+  ParentBackgroundAt(place.parent, place.at, memory);
   // Over it, the brush its parent gives it (which may leave it showing).
-  HWND parent = GetParent(box);
   const auto ask = reinterpret_cast<WPARAM>(memory);
-  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSTATIC, ask, reinterpret_cast<LPARAM>(box)));
-  if (!brush) brush = reinterpret_cast<HBRUSH>(DefWindowProcW(parent, WM_CTLCOLORSTATIC, ask, reinterpret_cast<LPARAM>(box)));
+  const auto asks = reinterpret_cast<LPARAM>(place.asks);
+  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(place.parent, WM_CTLCOLORSTATIC, ask, asks));
+  if (!brush) brush = reinterpret_cast<HBRUSH>(DefWindowProcW(place.parent, WM_CTLCOLORSTATIC, ask, asks));
   const RECT all{0, 0, l.size.cx, l.size.cy};
   FillRect(memory, &all, brush);
   GdiFlush();
@@ -422,12 +492,14 @@ void DrawBoxParts(BoxLayout& l, HWND box, const std::wstring& text, HDC memory, 
     if (first) l.drawn = PixelsIn(bits, l.size.cx, l.glyph);
   }
   const HGDIOBJ old = SelectObject(memory, l.font);
-  RECT room{l.glyph.right + kBoxTextGap, 0, l.size.cx, l.size.cy};
+  RECT room{l.glyph.right + l.gap, 0, l.size.cx, l.size.cy};
   DrawThemeText(l.theme, memory, BP_CHECKBOX, l.state, text.c_str(), static_cast<int>(text.size()),
                 DT_SINGLELINE | DT_VCENTER | DT_LEFT, 0, &room);
   SelectObject(memory, old);
   GdiFlush();
 }
+
+BoxPlace PlaceOfBox(HWND box) { return BoxPlace{GetParent(box), box, ClientInParent(box)}; }
 
 LONG BoxLayoutStyles(LONG style) {
   return style & (BS_LEFTTEXT | BS_PUSHLIKE | BS_MULTILINE | BS_CENTER | BS_VCENTER | BS_FLAT);
@@ -461,7 +533,7 @@ HBITMAP DrawBoxLook(BehaviourData* page, const BehaviourData& d, HWND box, HDC l
   if (page && theme && key.font && BoxLayoutStyles(style) == 0) {
     GetThemePartSize(theme, memory, BP_CHECKBOX, key.state, nullptr, TS_DRAW, &glyph);
     if (glyph.cx > 0 && glyph.cy > 0 && glyph.cy <= size.cy && glyph.cx < size.cx) {
-      text = PlainBoxText(box, memory, key.font, size.cx - glyph.cx - kBoxTextGap);
+      text = PlainBoxText(BoxTextOf(box), memory, key.font, size.cx - glyph.cx - kBoxTextGap);
     }
   }
   BoxLayout* layout = nullptr;
@@ -478,7 +550,7 @@ HBITMAP DrawBoxLook(BehaviourData* page, const BehaviourData& d, HWND box, HDC l
     key.glyph = RECT{0, 0, glyph.cx, glyph.cy};
   }
   if (layout && layout->drawsAsTheBox) {
-    DrawBoxParts(*layout, box, text->text, memory, bits, false);
+    DrawBoxParts(*layout, PlaceOfBox(box), text->text, memory, bits, false);
     ++page->boxLooksFromParts;
   } else {
     BoxDrawsItself(d, box, memory);
@@ -498,8 +570,18 @@ HBITMAP DrawBoxLook(BehaviourData* page, const BehaviourData& d, HWND box, HDC l
         if (k == centred) continue;
         key.glyph.top = top;
         key.glyph.bottom = top + high;
-        DrawBoxParts(key, box, text->text, memory, partBits, true);
+        key.gap = kBoxTextGap;
+        DrawBoxParts(key, PlaceOfBox(box), text->text, memory, partBits, true);
         key.drawsAsTheBox = std::equal(own.begin(), own.end(), partBits);
+        // The text may start a little elsewhere: where the box's own starts
+        // tells by how much.
+        const LONG ownText = FirstInk(own.data(), size, key.glyph.right);
+        const LONG partsText = FirstInk(partBits, size, key.glyph.right);
+        if (!key.drawsAsTheBox && ownText >= 0 && partsText >= 0 && ownText != partsText) {
+          key.gap += ownText - partsText;
+          DrawBoxParts(key, PlaceOfBox(box), text->text, memory, partBits, true);
+          key.drawsAsTheBox = std::equal(own.begin(), own.end(), partBits);
+        }
       }
       SelectObject(memory, look);
       DeleteObject(parts);
@@ -590,17 +672,16 @@ bool SpinFrameDrawable(HWND spin) {
   return !(GetWindowLongW(spin, GWL_STYLE) & kFrames) && !(GetWindowLongW(spin, GWL_EXSTYLE) & kEdges);
 }
 
-// Draws the up-down of `buddy` at `at` (the page's coordinates) into the
-// page's DC from its kept look, drawn first if there is none by `spin` (that
-// up-down, or one of the same size and styles): over the page's background,
-// which the up-down leaves where it is transparent.
-void DrawSpin(BehaviourData& page, HWND spin, HWND buddy, const RECT& at, HDC dc) {
+// Draws the up-down of the number at `b` at `at` (both the page's
+// coordinates) into the page's DC from its kept look, drawn first if there
+// is none by `spin` (that up-down, or one of the same size and styles): over
+// the page's background, which the up-down leaves where it is transparent.
+void DrawSpin(BehaviourData& page, HWND spin, const RECT& b, const RECT& at, HDC dc) {
   const BehaviourData* sd = DataOf(spin);
   if (!sd) return;
   SpinLook key;
   key.size = SIZE{at.right - at.left, at.bottom - at.top};
   if (key.size.cx <= 0 || key.size.cy <= 0) return;
-  const RECT b = WindowRectInParent(buddy);
   key.buddy = RECT{b.left - at.left, b.top - at.top, b.right - at.left, b.bottom - at.top};
   key.style = GetWindowLongW(spin, GWL_STYLE);
   key.exStyle = GetWindowLongW(spin, GWL_EXSTYLE);
@@ -643,6 +724,167 @@ void DrawSpin(BehaviourData& page, HWND spin, HWND buddy, const RECT& at, HDC dc
   DeleteDC(memory);
 }
 
+// --- Controls drawn before they are made ---------------------------------------
+//
+// At start, a page's numbers and check boxes that look as one made before
+// them (the same kind, size and styles; a box's text cut off at its edge or
+// not as the other's), and the up-downs of those numbers, are drawn by the
+// page in their places until they are made with the first messages after the
+// paint (ControlDrawnFirst): each as the one it looks as draws, with its own
+// text, as it is made (enabled, unchecked). One that cannot be drawn so (the
+// one it looks as changed meanwhile, another visual style) is marked: once
+// made, it paints itself.
+
+bool SameSize(const RECT& a, const RECT& b) {
+  return a.right - a.left == b.right - b.left && a.bottom - a.top == b.bottom - b.top;
+}
+
+// `r`, a part of a window at `from`, at the same place in a window at `to`.
+RECT Moved(RECT r, const RECT& from, const RECT& to) {
+  OffsetRect(&r, to.left - from.left, to.top - from.top);
+  return r;
+}
+
+// The styles a control of this kind is made with.
+LONG StyleMadeWith(ControlKind kind) { return static_cast<LONG>(WS_CHILD | WS_VISIBLE | ClassAndStyleOf(kind).style); }
+
+// A number to come of `e` at `at`, its up-down at `spin`, as `model` draws.
+bool DrawNumberToCome(HWND page, HWND model, const CatalogueEntry& e, const RECT& at, std::optional<RECT> spin,
+                      HDC dc) {
+  const BehaviourData* md = DataOf(model);
+  if (!md || !md->standIn) return false;
+  const LONG style = StyleMadeWith(e.kind);
+  NumberLook l = LookOfNumber(model, *md);
+  if (!SameSize(l.window, at)) return false;
+  l.inside = Moved(l.inside, l.window, at);
+  l.format = Moved(l.format, l.window, at);
+  l.window = at;
+  l.spin = spin;
+  l.enabled = !(style & WS_DISABLED);
+  l.readOnly = (style & ES_READONLY) != 0;
+  l.text = e.text ? e.text : L"";
+  DrawNumberLook(page, l, dc);
+  return true;
+}
+
+// A box to come of `e` at `at`, as `model` draws, from its parts; only where
+// the first box of its kind, drawn so, looked as it draws itself. If no box
+// of the kind has drawn yet, the model (enabled and unchecked, as a box is
+// made) draws its look first, which tells.
+bool DrawBoxToCome(BehaviourData& page, HWND w, HWND model, const CatalogueEntry& e, const RECT& at, HDC dc) {
+  BehaviourData* md = DataOf(model);
+  if (!md || !md->box) return false;
+  const RECT modelAt = WindowRectInParent(model);
+  // Its styles are the model's: the same kind, and made enabled.
+  const LONG style = GetWindowLongW(model, GWL_STYLE);
+  if (!SameSize(modelAt, at) || (style & WS_DISABLED) || (StyleMadeWith(e.kind) & WS_DISABLED)) return false;
+  const RECT inside = Moved(ClientInParent(model), modelAt, at);
+  const SIZE size{inside.right - inside.left, inside.bottom - inside.top};
+  HTHEME theme = GetWindowTheme(model);
+  const auto font = reinterpret_cast<HFONT>(Own(*md, model, WM_GETFONT, 0, 0));
+  if (size.cx <= 0 || size.cy <= 0 || !theme || !font) return false;
+  HDC memory = CreateCompatibleDC(dc);
+  SIZE glyph{};
+  GetThemePartSize(theme, memory, BP_CHECKBOX, CBS_UNCHECKEDNORMAL, nullptr, TS_DRAW, &glyph);
+  const std::optional<BoxText> text =
+      PlainBoxText(e.text ? e.text : L"", memory, font, size.cx - glyph.cx - kBoxTextGap);
+  const LONG exStyle = GetWindowLongW(model, GWL_EXSTYLE);
+  const auto layoutOf = [&]() -> BoxLayout* {
+    for (BoxLayout& l : page.boxLayouts) {
+      if (l.size.cx == size.cx && l.size.cy == size.cy && l.style == style && l.exStyle == exStyle &&
+          l.state == CBS_UNCHECKEDNORMAL && l.font == font && l.theme == theme && l.overflows == text->overflows) {
+        return &l;
+      }
+    }
+    return nullptr;
+  };
+  BoxLayout* layout = text ? layoutOf() : nullptr;
+  if (text && !layout && Own(*md, model, BM_GETSTATE, 0, 0) == BST_UNCHECKED && SameSize(ClientInParent(model), inside)) {
+    HBITMAP look = DrawBoxLook(&page, *md, model, dc, size, 0);
+    if (size.cx != md->lookSize.cx || size.cy != md->lookSize.cy) {
+      ForgetLooks(*md);
+      md->lookSize = size;
+    }
+    if (!md->looks[0]) {
+      md->looks[0] = look;
+    } else {
+      DeleteObject(look);
+    }
+    layout = layoutOf();
+  }
+  const bool drawn = layout && layout->drawsAsTheBox;
+  if (drawn) {
+    uint32_t* bits = nullptr;
+    HBITMAP look = NewLookBitmap(dc, size, &bits);
+    const HGDIOBJ old = SelectObject(memory, look);
+    DrawBoxParts(*layout, BoxPlace{w, model, inside}, text->text, memory, bits, false);
+    ++page.boxLooksFromParts;
+    BitBlt(dc, inside.left, inside.top, size.cx, size.cy, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteObject(look);
+  }
+  DeleteDC(memory);
+  return drawn;
+}
+
+// Whether the controls to come of `parent` include a box that `r` (its
+// coordinates) overlaps.
+bool BoxesToComeUnder(const WindowState& win, HWND parent, const RECT& r) {
+  for (const ControlDrawnFirst& c : win.drawnFirst) {
+    RECT both{};
+    const RECT at = ScaleDesignRect(DesignRectOf(*c.entry), LayoutScale(win));
+    if (c.parent == parent && c.model && c.entry->kind == ControlKind::CheckBox && IntersectRect(&both, &at, &r)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The controls to come of page `w` that the paint reaches; with `only`, just
+// the boxes it overlaps (what a group box painted over).
+void DrawControlsToCome(BehaviourData& page, HWND w, HDC dc, const RECT* only = nullptr) {
+  WindowState& win = page.app->window;
+  const float s = LayoutScale(win);
+  RECT number{}, numberAt{};  // the number to come just before: its design rectangle and its place
+  std::vector<ControlDrawnFirst>& toCome = win.drawnFirst;
+  for (std::size_t i = 0; i < toCome.size(); ++i) {
+    ControlDrawnFirst& c = toCome[i];
+    if (c.parent != w || !c.model) continue;
+    const CatalogueEntry& e = *c.entry;
+    const RECT at = ScaleDesignRect(DesignRectOf(e), s);
+    RECT both{};
+    if (only && (e.kind != ControlKind::CheckBox || !IntersectRect(&both, &at, only))) continue;
+    switch (e.kind) {
+      case ControlKind::NumberEdit:
+      case ControlKind::PlainNumberEdit: {
+        number = DesignRectOf(e);
+        numberAt = at;
+        // Its up-down comes just after it.
+        std::optional<RECT> spin;
+        if (i + 1 < toCome.size() && toCome[i + 1].entry->kind == ControlKind::UpDown && toCome[i + 1].model) {
+          spin = ScaleDesignRect(UpDownBeside(number, win.upDownBesideBuddy), s);
+        }
+        if (RectVisible(dc, &at) && !DrawNumberToCome(w, c.model, e, at, spin, dc)) c.drawnOtherwise = true;
+        break;
+      }
+      case ControlKind::UpDown: {
+        const RECT spinAt = ScaleDesignRect(UpDownBeside(number, win.upDownBesideBuddy), s);
+        if (!RectVisible(dc, &spinAt)) break;
+        if (SpinFrameDrawable(c.model)) {
+          DrawSpin(page, c.model, numberAt, spinAt, dc);
+        } else {
+          c.drawnOtherwise = true;
+        }
+        break;
+      }
+      case ControlKind::CheckBox:
+        if (RectVisible(dc, &at) && !DrawBoxToCome(page, w, c.model, e, at, dc)) c.drawnOtherwise = true;
+        break;
+      default: break;
+    }
+  }
+}
+
 // A number or a box that the page draws, into the page's DC.
 void DrawOnPage(HWND page, HWND c, BehaviourData& d, HDC dc) {
   if (d.box) {
@@ -679,13 +921,13 @@ void PaintPage(BehaviourData& page, HWND w) {
     // or under the pointer yet).
     if (!Shown(d->spin) && d->spinModel) {
       const RECT s = *SpinPlace(*d);
-      if (RectVisible(dc, &s) && SpinFrameDrawable(d->spinModel)) DrawSpin(page, d->spinModel, n, s, dc);
+      if (RectVisible(dc, &s) && SpinFrameDrawable(d->spinModel)) DrawSpin(page, d->spinModel, r, s, dc);
       continue;
     }
     if (!Shown(d->spin)) continue;
     const RECT s = WindowRectInParent(d->spin);
     if (!RectVisible(dc, &s) || !SpinAtRest(d->spin, s, pointer) || !SpinFrameDrawable(d->spin)) continue;
-    DrawSpin(page, d->spin, n, s, dc);
+    DrawSpin(page, d->spin, r, s, dc);
     // What it drew, frame and all, is settled (in the up-down's client coordinates).
     const RECT inside = ClientInParent(d->spin);
     HRGN drawn = CreateRectRgnIndirect(&s);
@@ -694,6 +936,7 @@ void PaintPage(BehaviourData& page, HWND w) {
     RedrawWindow(d->spin, nullptr, drawn, RDW_VALIDATE | RDW_NOFRAME | RDW_NOERASE);
     DeleteObject(drawn);
   }
+  DrawControlsToCome(page, w, dc);
   DeleteObject(reach);
   EndPaint(w, &ps);
 }
@@ -711,6 +954,7 @@ LRESULT PaintLabel(BehaviourData& label, HWND w, WPARAM wp, LPARAM lp) {
     BehaviourData* d = DataOf(n);
     if (d && DrawnByPage(*d) && Shown(n)) DrawOnPage(page, n, *d, dc);
   }
+  if (BehaviourData* p = DataOf(page); p && !label.app->window.drawnFirst.empty()) DrawControlsToCome(*p, page, dc, &l);
   ReleaseDC(w, dc);
   return result;
 }
@@ -1052,7 +1296,10 @@ LRESULT CALLBACK BehaviourProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         break;
     }
   }
-  if (m == WM_PAINT && !d.numbersOver.empty()) return PaintLabel(d, w, wp, lp);
+  if (m == WM_PAINT && (!d.numbersOver.empty() || (!d.app->window.drawnFirst.empty() &&
+                                                   BoxesToComeUnder(d.app->window, GetParent(w), WindowRectInParent(w))))) {
+    return PaintLabel(d, w, wp, lp);
+  }
   if (!d.numbers.empty()) {
     switch (m) {
       case WM_PAINT: PaintPage(d, w); return 0;
@@ -1171,7 +1418,8 @@ void AttachBehaviour(App& app, HWND control, Behaviour behaviour, const RECT& de
 
 void RelayoutControl(HWND control, float s) { SendMessageW(control, kRelayoutMessage, 0, reinterpret_cast<LPARAM>(&s)); }
 
-void DrawNumbersOnPage(HWND page, const std::vector<HWND>& pageChildren, const std::vector<HWND>& numbers) {
+void DrawNumbersOnPage(HWND page, const std::vector<HWND>& pageChildren, const std::vector<HWND>& numbers,
+                       bool repaint) {
   BehaviourData* p = page ? DataOf(page) : nullptr;
   if (!p || numbers.empty()) return;
   // The page's children in Z order, each asked for its place and kind once.
@@ -1225,7 +1473,7 @@ void DrawNumbersOnPage(HWND page, const std::vector<HWND>& pageChildren, const s
       }
     }
     p->numbers.push_back(number);
-    if (number != focus) BecomeDrawnByPage(*d, number, shown);
+    if (number != focus) BecomeDrawnByPage(*d, number, shown && repaint);
   }
 }
 
@@ -1242,6 +1490,24 @@ void NoteSpinOfNumber(HWND spin, HWND number) {
     d->spin = spin;
     d->spinModel = nullptr;
   }
+}
+
+bool BoxDrawableAs(HWND model, const wchar_t* text) {
+  const BehaviourData* md = DataOf(model);
+  HTHEME theme = GetWindowTheme(model);
+  if (!md || !theme || BoxLayoutStyles(GetWindowLongW(model, GWL_STYLE)) != 0) return false;
+  const auto font = reinterpret_cast<HFONT>(Own(*md, model, WM_GETFONT, 0, 0));
+  if (!font) return false;
+  RECT client{};
+  GetClientRect(model, &client);
+  HDC memory = CreateCompatibleDC(nullptr);
+  SIZE glyph{};
+  GetThemePartSize(theme, memory, BP_CHECKBOX, CBS_UNCHECKEDNORMAL, nullptr, TS_DRAW, &glyph);
+  const LONG room = client.right - glyph.cx - kBoxTextGap;
+  const std::optional<BoxText> own = PlainBoxText(BoxTextOf(model), memory, font, room);
+  const std::optional<BoxText> other = own ? PlainBoxText(text ? text : L"", memory, font, room) : std::nullopt;
+  DeleteDC(memory);
+  return other && other->overflows == own->overflows;
 }
 
 int BoxLooksDrawnFromParts(HWND page) {

@@ -42,13 +42,22 @@ void RelayoutControl(HWND control, float s);
 // under the pointer while the visual style shows it hot. A box is drawn from
 // the look it drew itself in that state. `pageChildren` are all of the
 // page's children in Z order, top first: the order they were created in.
-void DrawNumbersOnPage(HWND page, const std::vector<HWND>& pageChildren, const std::vector<HWND>& numbers);
+// `repaint`: a shown page draws them again (not if it drew them already, as
+// controls to come).
+void DrawNumbersOnPage(HWND page, const std::vector<HWND>& pageChildren, const std::vector<HWND>& numbers,
+                       bool repaint = true);
 
 // How many looks of its boxes the page has drawn from their parts (the
 // page's background, the visual style's glyph, the text) rather than by each
 // box itself: all but the first box of a size, style, font and state, where
 // that first box's own look is the same drawn so.
 int BoxLooksDrawnFromParts(HWND page);
+
+// Whether a check box with `text`, made later beside `model` (a box of the
+// same size and styles made now), can be drawn by its page as the model
+// draws: the visual style draws both from the same parts, neither text has a
+// mnemonic, and both or neither are cut off at the box's edge.
+bool BoxDrawableAs(HWND model, const wchar_t* text);
 
 // Sets a control's text as WM_SETTEXT does. A number that its page draws
 // takes it without a message (it would pass through its up-down's subclass

@@ -51,6 +51,9 @@ struct CatalogueEntry {
   bool itemsAfterPage = false;  // entries are added once every control of the page exists
 };
 
+// Its design rectangle.
+inline RECT DesignRectOf(const CatalogueEntry& c) { return RECT{c.x, c.y, c.x + c.w, c.y + c.h}; }
+
 // The controls of one page (or of the main window) in creation order, which is
 // also their Tab order.
 const std::vector<CatalogueEntry>& Catalogue(Page page);

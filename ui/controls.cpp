@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <optional>
 #include <utility>
@@ -74,7 +75,7 @@ RECT LearnUpDownPlace(WindowState& window, HWND updown, HWND buddy, float s) {
 HWND CreateControl(App& app, HWND parent, const CatalogueEntry& c, HWND previous, bool hidden = false) {
   WindowState& window = app.window;
   const float s = LayoutScale(window);
-  const RECT design{c.x, c.y, c.x + c.w, c.y + c.h};
+  const RECT design = DesignRectOf(c);
   RECT at = ScaleDesignRect(design, s);
   RECT recorded = design;
   const WindowClassStyle cls = ClassAndStyleOf(c.kind);
@@ -144,6 +145,10 @@ HWND CreateControl(App& app, HWND parent, const CatalogueEntry& c, HWND previous
   return w;
 }
 
+bool IsLabel(ControlKind kind) { return kind == ControlKind::Label || kind == ControlKind::WrapLabel; }
+
+bool IsNumber(ControlKind kind) { return kind == ControlKind::NumberEdit || kind == ControlKind::PlainNumberEdit; }
+
 // Whether a control of `controls` at `r` has only group boxes (which do not
 // paint their inside) over it or under it, but for `except`, and no other
 // control shares its id.
@@ -152,7 +157,7 @@ bool AloneBut(const std::vector<CatalogueEntry>& controls, const CatalogueEntry&
   for (const CatalogueEntry& c : controls) {
     if (&c == &control || &c == except) continue;
     if (c.id == control.id) return false;
-    const RECT o{c.x, c.y, c.x + c.w, c.y + c.h};
+    const RECT o = DesignRectOf(c);
     RECT both{};
     if (c.kind != ControlKind::GroupBox && IntersectRect(&both, &r, &o)) return false;
   }
@@ -163,32 +168,61 @@ bool AloneBut(const std::vector<CatalogueEntry>& controls, const CatalogueEntry&
 // control of its parent overlaps it but a group box, and no other control
 // shares its id.
 bool MayBeDrawnFirst(const std::vector<CatalogueEntry>& controls, const CatalogueEntry& label) {
-  if (label.kind != ControlKind::Label && label.kind != ControlKind::WrapLabel) return false;
-  return AloneBut(controls, label, RECT{label.x, label.y, label.x + label.w, label.y + label.h}, nullptr);
+  if (!IsLabel(label.kind)) return false;
+  return AloneBut(controls, label, DesignRectOf(label), nullptr);
 }
 
 // An up-down that its page can draw at first (ControlDrawnFirst) beside the
-// number `buddy` (entry `buddyEntry`, which the page draws), and the up-down
-// already made that it looks as: one beside a number of the same height
-// (the same size, styles and place beside it), on the same page. It must lie
-// over nothing but its number and group boxes, so that drawing it in the
-// page's paint puts it in its place in Z order. Null: it is made at once.
+// number `buddyEntry` (at `buddyDesign`), which the page draws, and the
+// up-down already made that it looks as: one beside a number of the same
+// height (the same size, styles and place beside it), on the same page. It
+// must lie over nothing but its number and group boxes, so that drawing it in
+// the page's paint puts it in its place in Z order. Null: it is made at once.
 HWND SpinModelOf(const WindowState& w, const std::vector<CatalogueEntry>& controls, const CatalogueEntry& spin,
-                 const CatalogueEntry* buddyEntry, HWND buddy, const std::vector<std::pair<HWND, HWND>>& made) {
-  if (spin.kind != ControlKind::UpDown || !buddyEntry || !buddy || w.upDownBesideBuddy.right <= 0) return nullptr;
-  const std::optional<RECT> buddyDesign = ControlDesignRect(buddy);
-  if (!buddyDesign || !AloneBut(controls, spin, UpDownBeside(*buddyDesign, w.upDownBesideBuddy), buddyEntry)) {
-    return nullptr;
-  }
+                 const CatalogueEntry* buddyEntry, const std::vector<std::pair<HWND, HWND>>& made) {
+  if (spin.kind != ControlKind::UpDown || !buddyEntry || w.upDownBesideBuddy.right <= 0) return nullptr;
+  const RECT buddyDesign = DesignRectOf(*buddyEntry);
+  if (!AloneBut(controls, spin, UpDownBeside(buddyDesign, w.upDownBesideBuddy), buddyEntry)) return nullptr;
   for (const auto& [model, modelBuddy] : made) {
     const std::optional<RECT> other = ControlDesignRect(modelBuddy);
-    if (other && other->bottom - other->top == buddyDesign->bottom - buddyDesign->top) return model;
+    if (other && other->bottom - other->top == buddyDesign.bottom - buddyDesign.top) return model;
   }
   return nullptr;
 }
 
-// `drawnFirst` (the window as it starts, and the page it shows): the labels
-// and up-downs that may be are left to the parent to draw
+// What a number or a check box of a page that its page draws at first
+// (ControlDrawnFirst) looks as: a control of the same kind and size made
+// before it that the page draws (a box's text cut off at its edge or not as
+// that one's), and for a number, the up-down that its own up-down (`next`)
+// looks as. It must lie over nothing but its up-down and group boxes.
+// Nothing: it is made at once.
+struct DrawnAs {
+  HWND model = nullptr;
+  HWND spinModel = nullptr;
+};
+DrawnAs DrawnAsOf(const WindowState& w, const std::vector<CatalogueEntry>& controls, const CatalogueEntry& c,
+                  const CatalogueEntry* next, const std::vector<std::pair<const CatalogueEntry*, HWND>>& drawnMade,
+                  const std::vector<std::pair<HWND, HWND>>& spins) {
+  const bool number = IsNumber(c.kind);
+  if (!number && c.kind != ControlKind::CheckBox) return {};
+  const CatalogueEntry* spin = number && next && next->kind == ControlKind::UpDown ? next : nullptr;
+  if (!AloneBut(controls, c, DesignRectOf(c), spin)) return {};
+  DrawnAs as;
+  for (const auto& [entry, made] : drawnMade) {
+    if (entry->kind == c.kind && entry->w == c.w && entry->h == c.h && (number || BoxDrawableAs(made, c.text))) {
+      as.model = made;
+      break;
+    }
+  }
+  if (as.model && spin) {
+    as.spinModel = SpinModelOf(w, controls, *spin, &c, spins);
+    if (!as.spinModel) return {};
+  }
+  return as;
+}
+
+// `drawnFirst` (the window as it starts, and the page it shows): the labels,
+// numbers, boxes and up-downs that may be are left to the parent to draw
 // (MakeControlsDrawnFirst makes them).
 void CreateControls(App& app, HWND parent, Page page, bool drawnFirst) {
   const std::vector<CatalogueEntry>& controls = Catalogue(page);
@@ -201,27 +235,44 @@ void CreateControls(App& app, HWND parent, Page page, bool drawnFirst) {
   if (drawnFirst) {
     if (HWND first = GetWindow(parent, GW_CHILD)) last = GetWindow(first, GW_HWNDLAST);
   }
+  const bool onPage = parent != app.window.mainWindow;
   // The page draws its numbers and check boxes (not the main window's), once
   // they all exist. A window created later goes below those before it.
   std::vector<HWND> created;
   std::vector<HWND> numbers;
+  std::vector<std::pair<const CatalogueEntry*, HWND>> drawnMade;  // those numbers and boxes, with their entries
   // The up-downs made beside numbers that the page draws, with their numbers.
   std::vector<std::pair<HWND, HWND>> spins;
+  // The up-down the one of the number to come just before looks as.
+  HWND spinToCome = nullptr;
   // Some combos get their entries only once the whole page exists.
   std::vector<std::pair<HWND, const CatalogueEntry*>> filledAfter;
   created.reserve(controls.size());
   for (const CatalogueEntry& c : controls) {
     const bool besideDrawnNumber = previousEntry && !numbers.empty() && numbers.back() == previous &&
                                    previousEntry->kind != ControlKind::CheckBox;
+    if (spinToCome) {
+      app.window.drawnFirst.push_back({parent, page, &c, last, previousDrawnFirst, nullptr, spinToCome});
+      spinToCome = nullptr;
+      continue;
+    }
     if (drawnFirst && MayBeDrawnFirst(controls, c)) {
-      app.window.drawnFirst.push_back({parent, page, &c, last, previousDrawnFirst, nullptr});
+      app.window.drawnFirst.push_back({parent, page, &c, last, previousDrawnFirst});
       previousDrawnFirst = true;
       previousEntry = nullptr;
       continue;
     }
-    if (HWND model = drawnFirst && besideDrawnNumber
-                         ? SpinModelOf(app.window, controls, c, previousEntry, previous, spins)
-                         : nullptr) {
+    const CatalogueEntry* next = &c + 1 == controls.data() + controls.size() ? nullptr : &c + 1;
+    if (const DrawnAs as = drawnFirst && onPage ? DrawnAsOf(app.window, controls, c, next, drawnMade, spins) : DrawnAs{};
+        as.model) {
+      app.window.drawnFirst.push_back({parent, page, &c, last, previousDrawnFirst, nullptr, as.model});
+      spinToCome = as.spinModel;
+      previousDrawnFirst = true;
+      previousEntry = nullptr;
+      continue;
+    }
+    if (HWND model = drawnFirst && besideDrawnNumber ? SpinModelOf(app.window, controls, c, previousEntry, spins)
+                                                      : nullptr) {
       app.window.drawnFirst.push_back({parent, page, &c, last, previousDrawnFirst, previous});
       NoteSpinToCome(previous, model);
       previousDrawnFirst = true;
@@ -237,9 +288,10 @@ void CreateControls(App& app, HWND parent, Page page, bool drawnFirst) {
     created.push_back(previous);
     if (c.kind == ControlKind::UpDown && buddy) spins.emplace_back(previous, buddy);
     NoteCreatedControl(app.window, page, c.id, previous);
-    const bool drawn = c.kind == ControlKind::NumberEdit || c.kind == ControlKind::PlainNumberEdit ||
-                       c.kind == ControlKind::CheckBox;
-    if (drawn && parent != app.window.mainWindow) numbers.push_back(previous);
+    if ((IsNumber(c.kind) || c.kind == ControlKind::CheckBox) && onPage) {
+      numbers.push_back(previous);
+      drawnMade.emplace_back(&c, previous);
+    }
     if (c.itemsAfterPage) filledAfter.emplace_back(previous, &c);
   }
   DrawNumbersOnPage(parent, created, numbers);
@@ -271,7 +323,7 @@ void CreateStatsPage(App& app) { app.window.statsPage = CreatePage(app, Page::St
 
 void DrawLabelsDrawnFirst(const WindowState& w, HWND parent, HDC dc) {
   bool any = false;
-  for (const ControlDrawnFirst& l : w.drawnFirst) any = any || (l.parent == parent && !l.buddy);
+  for (const ControlDrawnFirst& l : w.drawnFirst) any = any || (l.parent == parent && IsLabel(l.entry->kind));
   if (!any) return;
   const int saved = SaveDC(dc);
   SelectObject(dc, w.uiFont);
@@ -281,9 +333,9 @@ void DrawLabelsDrawnFirst(const WindowState& w, HWND parent, HDC dc) {
   if (!brush) brush = reinterpret_cast<HBRUSH>(DefWindowProcW(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), 0));
   const float s = LayoutScale(w);
   for (const ControlDrawnFirst& l : w.drawnFirst) {
-    if (l.parent != parent || l.buddy) continue;
+    if (l.parent != parent || !IsLabel(l.entry->kind)) continue;
     const CatalogueEntry& c = *l.entry;
-    RECT r = ScaleDesignRect(RECT{c.x, c.y, c.x + c.w, c.y + c.h}, s);
+    RECT r = ScaleDesignRect(DesignRectOf(c), s);
     if (parent == w.mainWindow) OffsetRect(&r, -w.scrollOffset, 0);
     if (!RectVisible(dc, &r)) continue;
     const wchar_t* text = c.text ? c.text : L"";
@@ -324,9 +376,14 @@ void PaintWhereDue(HWND control, HRGN dueBefore) {
 
 void MakeControlsDrawnFirst(App& app) {
   WindowState& w = app.window;
+  if (w.drawnFirst.empty()) return;
   const std::vector<ControlDrawnFirst> controls = std::move(w.drawnFirst);
   w.drawnFirst.clear();
   HWND last = nullptr;
+  HWND made = nullptr;  // the control made just before
+  // The numbers and boxes made, for their page to draw, and the pages that got any.
+  std::vector<std::pair<HWND, std::vector<HWND>>> drawnByPage;
+  std::vector<ViewPage> pages;
   for (const ControlDrawnFirst& l : controls) {
     const HWND after = l.afterPrevious ? last : l.after;
     last = after;
@@ -336,17 +393,45 @@ void MakeControlsDrawnFirst(App& app) {
     // up-down beside its number, as it would have been at first), then shown
     // where it would have been created in Z order, over the pixels its
     // parent drew of it.
-    HWND control = CreateControl(app, l.parent, *l.entry, l.buddy, true);
+    const bool beside = l.entry->kind == ControlKind::UpDown;
+    HWND control = CreateControl(app, l.parent, *l.entry, l.buddy ? l.buddy : beside ? made : nullptr, true);
+    made = control;
     if (control) {
       NoteCreatedControl(w, l.page, l.entry->id, control);
       RelayoutControl(control, LayoutScale(w));
       SetWindowPos(control, after ? after : HWND_TOP, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOREDRAW);
-      PaintWhereDue(control, dueBefore);
+      if (l.drawnOtherwise) {
+        const RECT r = WindowRectInParent(control);
+        RedrawWindow(l.parent, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+      } else {
+        PaintWhereDue(control, dueBefore);
+      }
+      if (l.model && !beside) {
+        auto page = std::find_if(drawnByPage.begin(), drawnByPage.end(), [&](const auto& p) { return p.first == l.parent; });
+        if (page == drawnByPage.end()) page = drawnByPage.insert(drawnByPage.end(), {l.parent, {}});
+        page->second.push_back(control);
+      }
+      if (std::find(pages.begin(), pages.end(), l.page) == pages.end()) pages.push_back(l.page);
       last = control;
     }
     DeleteObject(dueBefore);
   }
+  // The page draws them from now on as it drew them so far, without drawing
+  // them again.
+  for (const auto& [page, made] : drawnByPage) {
+    std::vector<HWND> children;
+    for (HWND c = GetWindow(page, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) children.push_back(c);
+    DrawNumbersOnPage(page, children, made, false);
+  }
+  for (ViewPage page : pages) BindPageControls(w, page);
+}
+
+bool ControlToCome(const WindowState& w, Page page, int id) {
+  for (const ControlDrawnFirst& l : w.drawnFirst) {
+    if (l.page == page && l.entry->id == id) return true;
+  }
+  return false;
 }
 
 HWND EnsurePage(App& app, Page page) {

@@ -25,10 +25,13 @@ void CreateStatsPage(App& app);
 HWND EnsurePage(App& app, Page page);
 
 // The controls drawn first (WindowState::drawnFirst). The labels of `parent`
-// drawn into its paint DC as each will draw itself (the up-downs are drawn
-// by their page, with its numbers); and the windows of all of them made, each
-// where it would have been created in Z order.
+// drawn into its paint DC as each will draw itself (the numbers, boxes and
+// up-downs are drawn by their page, with its numbers); and the windows of all
+// of them made, each where it would have been created in Z order, bound to
+// the views, the numbers and boxes drawn by their page as the others.
 void DrawLabelsDrawnFirst(const WindowState& w, HWND parent, HDC dc);
 void MakeControlsDrawnFirst(App& app);
+// Whether the control with this id on the page is one drawn first, not made yet.
+bool ControlToCome(const WindowState& w, Page page, int id);
 
 }  // namespace zem

@@ -142,7 +142,7 @@ ControlValue CreationValue(ViewPage page, int id, ValueKind kind) {
 // be created with: reading it does not create the page. Once the page exists
 // its controls are asked again (BindPageControls).
 const ControlValue& SlotValue(WindowState& window, ViewSlot& s) {
-  if (s.stale && !s.control && !PageWindowOf(window, s.page)) {
+  if (s.stale && !s.control && (!PageWindowOf(window, s.page) || ControlToCome(window, s.page, s.id))) {
     const bool moved = s.known.moved;
     s.known = CreationValue(s.page, s.id, s.kind);
     if (s.kind == ValueKind::Position) s.known.moved = moved;
@@ -258,6 +258,18 @@ bool CatalogueHas(ViewPage page, int id) {
 
 }  // namespace
 
+namespace {
+
+// A control drawn first but not made yet is made (with the others) when it
+// is needed.
+bool MakeIfToCome(WindowState& window, ViewPage page, int id) {
+  if (!window.owner || !ControlToCome(window, page, id)) return false;
+  MakeControlsDrawnFirst(*window.owner);
+  return true;
+}
+
+}  // namespace
+
 HWND EnsurePageWindow(WindowState& window, ViewPage page) {
   HWND w = PageWindowOf(window, page);
   if (!w && window.owner) w = EnsurePage(*window.owner, page);
@@ -266,6 +278,7 @@ HWND EnsurePageWindow(WindowState& window, ViewPage page) {
 
 HWND ViewControl(WindowState& window, ViewPage page, int id) {
   if (HWND w = FindControl(window, page, id)) return w;
+  if (MakeIfToCome(window, page, id)) return FindControl(window, page, id);
   if (PageWindowOf(window, page)) return nullptr;
   EnsurePageWindow(window, page);
   return FindControl(window, page, id);
@@ -282,8 +295,11 @@ void BindViewControls(WindowState& window) {
     if (auto found = m.byId.find(key); found != m.byId.end()) return found->second;
     // A control of a page not created yet gets its slot now and its handle
     // when the page is created (BindPageControls).
+    // So does one its page draws until it is made (BindPageControls).
     HWND w = FindControl(window, page, id);
-    if (!w && (PageWindowOf(window, page) || !CatalogueHas(page, id))) return -1;
+    if (!w && ((PageWindowOf(window, page) && !ControlToCome(window, page, id)) || !CatalogueHas(page, id))) {
+      return -1;
+    }
     ViewSlot slot;
     slot.control = w;
     slot.page = page;
@@ -361,6 +377,7 @@ void WriteControl(WindowState& window, const ControlWrite& write) {
     }
     return;
   }
+  if (!s->control) MakeIfToCome(window, s->page, s->id);
   const ControlValue& v = write.value;
   if (!s->stale && s->known == v) return;
   if (!PageShown(window, s->page)) {
