@@ -107,6 +107,15 @@ struct BehaviourData {
   std::vector<HWND> numbers;
   std::vector<SpinLook> spinLooks;
   std::vector<BoxLayout> boxLayouts;
+  // The looks of its boxes to come (unchecked, as they are made), by id, for
+  // the boxes once they are made.
+  struct LookToCome {
+    int id;
+    SIZE size;
+    HFONT font;
+    HBITMAP look;
+  };
+  std::vector<LookToCome> looksToCome;
   int boxLooksFromParts = 0;  // how many box looks it drew from their parts
 };
 
@@ -657,6 +666,8 @@ void ForgetPageLooks(BehaviourData& page) {
   }
   page.spinLooks.clear();
   page.boxLayouts.clear();
+  for (const BehaviourData::LookToCome& l : page.looksToCome) DeleteObject(l.look);
+  page.looksToCome.clear();
 }
 
 // Whether the up-down at `at` shows its look at rest: not held by a press,
@@ -770,7 +781,7 @@ bool DrawNumberToCome(HWND page, HWND model, const CatalogueEntry& e, const RECT
 // A box to come of `e` at `at`, as `model` draws, from its parts; only where
 // the first box of its kind, drawn so, looked as it draws itself. If no box
 // of the kind has drawn yet, the model (enabled and unchecked, as a box is
-// made) draws its look first, which tells.
+// made) draws its look first, which tells. The look is kept for the box.
 bool DrawBoxToCome(BehaviourData& page, HWND w, HWND model, const CatalogueEntry& e, const RECT& at, HDC dc) {
   BehaviourData* md = DataOf(model);
   if (!md || !md->box) return false;
@@ -784,47 +795,57 @@ bool DrawBoxToCome(BehaviourData& page, HWND w, HWND model, const CatalogueEntry
   const auto font = reinterpret_cast<HFONT>(Own(*md, model, WM_GETFONT, 0, 0));
   if (size.cx <= 0 || size.cy <= 0 || !theme || !font) return false;
   HDC memory = CreateCompatibleDC(dc);
-  SIZE glyph{};
-  GetThemePartSize(theme, memory, BP_CHECKBOX, CBS_UNCHECKEDNORMAL, nullptr, TS_DRAW, &glyph);
-  const std::optional<BoxText> text =
-      PlainBoxText(e.text ? e.text : L"", memory, font, size.cx - glyph.cx - kBoxTextGap);
-  const LONG exStyle = GetWindowLongW(model, GWL_EXSTYLE);
-  const auto layoutOf = [&]() -> BoxLayout* {
-    for (BoxLayout& l : page.boxLayouts) {
-      if (l.size.cx == size.cx && l.size.cy == size.cy && l.style == style && l.exStyle == exStyle &&
-          l.state == CBS_UNCHECKEDNORMAL && l.font == font && l.theme == theme && l.overflows == text->overflows) {
-        return &l;
+  const auto kept = std::find_if(page.looksToCome.begin(), page.looksToCome.end(), [&](const auto& l) {
+    return l.id == e.id && l.size.cx == size.cx && l.size.cy == size.cy && l.font == font;
+  });
+  HBITMAP look = kept == page.looksToCome.end() ? nullptr : kept->look;
+  if (!look) {
+    SIZE glyph{};
+    GetThemePartSize(theme, memory, BP_CHECKBOX, CBS_UNCHECKEDNORMAL, nullptr, TS_DRAW, &glyph);
+    const std::optional<BoxText> text =
+        PlainBoxText(e.text ? e.text : L"", memory, font, size.cx - glyph.cx - kBoxTextGap);
+    const LONG exStyle = GetWindowLongW(model, GWL_EXSTYLE);
+    const auto layoutOf = [&]() -> BoxLayout* {
+      for (BoxLayout& l : page.boxLayouts) {
+        if (l.size.cx == size.cx && l.size.cy == size.cy && l.style == style && l.exStyle == exStyle &&
+            l.state == CBS_UNCHECKEDNORMAL && l.font == font && l.theme == theme && l.overflows == text->overflows) {
+          return &l;
+        }
       }
+      return nullptr;
+    };
+    BoxLayout* layout = text ? layoutOf() : nullptr;
+    if (text && !layout && Own(*md, model, BM_GETSTATE, 0, 0) == BST_UNCHECKED &&
+        SameSize(ClientInParent(model), inside)) {
+      HBITMAP own = DrawBoxLook(&page, *md, model, dc, size, 0);
+      if (size.cx != md->lookSize.cx || size.cy != md->lookSize.cy) {
+        ForgetLooks(*md);
+        md->lookSize = size;
+      }
+      if (!md->looks[0]) {
+        md->looks[0] = own;
+      } else {
+        DeleteObject(own);
+      }
+      layout = layoutOf();
     }
-    return nullptr;
-  };
-  BoxLayout* layout = text ? layoutOf() : nullptr;
-  if (text && !layout && Own(*md, model, BM_GETSTATE, 0, 0) == BST_UNCHECKED && SameSize(ClientInParent(model), inside)) {
-    HBITMAP look = DrawBoxLook(&page, *md, model, dc, size, 0);
-    if (size.cx != md->lookSize.cx || size.cy != md->lookSize.cy) {
-      ForgetLooks(*md);
-      md->lookSize = size;
+    if (layout && layout->drawsAsTheBox) {
+      uint32_t* bits = nullptr;
+      look = NewLookBitmap(dc, size, &bits);
+      const HGDIOBJ old = SelectObject(memory, look);
+      DrawBoxParts(*layout, BoxPlace{w, model, inside}, text->text, memory, bits, false);
+      SelectObject(memory, old);
+      ++page.boxLooksFromParts;
+      page.looksToCome.push_back({e.id, size, font, look});
     }
-    if (!md->looks[0]) {
-      md->looks[0] = look;
-    } else {
-      DeleteObject(look);
-    }
-    layout = layoutOf();
   }
-  const bool drawn = layout && layout->drawsAsTheBox;
-  if (drawn) {
-    uint32_t* bits = nullptr;
-    HBITMAP look = NewLookBitmap(dc, size, &bits);
+  if (look) {
     const HGDIOBJ old = SelectObject(memory, look);
-    DrawBoxParts(*layout, BoxPlace{w, model, inside}, text->text, memory, bits, false);
-    ++page.boxLooksFromParts;
     BitBlt(dc, inside.left, inside.top, size.cx, size.cy, memory, 0, 0, SRCCOPY);
     SelectObject(memory, old);
-    DeleteObject(look);
   }
   DeleteDC(memory);
-  return drawn;
+  return look != nullptr;
 }
 
 // Whether the controls to come of `parent` include a box that `r` (its
@@ -1454,6 +1475,22 @@ void DrawNumbersOnPage(HWND page, const std::vector<HWND>& pageChildren, const s
     if (!d || d->standIn || at == index.end()) continue;
     d->standIn = true;
     d->box = children[at->second].box;
+    // A box drawn before it was made keeps that look: its own, unchecked.
+    const int id = d->box ? GetDlgCtrlID(number) : 0;
+    const auto kept = std::find_if(p->looksToCome.begin(), p->looksToCome.end(), [&](const auto& l) { return l.id == id; });
+    if (kept != p->looksToCome.end()) {
+      const RECT inside = ClientInParent(number);
+      if (kept->size.cx == inside.right - inside.left && kept->size.cy == inside.bottom - inside.top &&
+          kept->font == reinterpret_cast<HFONT>(Own(*d, number, WM_GETFONT, 0, 0)) && !d->looks[0] &&
+          Own(*d, number, BM_GETSTATE, 0, 0) == BST_UNCHECKED) {
+        ForgetLooks(*d);
+        d->lookSize = kept->size;
+        d->looks[0] = kept->look;
+      } else {
+        DeleteObject(kept->look);
+      }
+      p->looksToCome.erase(kept);
+    }
     // The controls created before it lie above it.
     const RECT& r = children[at->second].r;
     for (std::size_t j = 0; j < at->second; ++j) {

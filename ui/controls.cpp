@@ -173,7 +173,7 @@ bool MayBeDrawnFirst(const std::vector<CatalogueEntry>& controls, const Catalogu
 }
 
 // An up-down that its page can draw at first (ControlDrawnFirst) beside the
-// number `buddyEntry` (at `buddyDesign`), which the page draws, and the
+// number `buddyEntry`, which the page draws (made or to come), and the
 // up-down already made that it looks as: one beside a number of the same
 // height (the same size, styles and place beside it), on the same page. It
 // must lie over nothing but its number and group boxes, so that drawing it in

@@ -22,6 +22,7 @@
 #include "ui/layout.h"
 #include "ui/shell.h"
 #include "ui/unsaved_work.h"
+#include "ui/view_binding.h"
 #include "views/control_value.h"
 #include "views/player_view.h"
 
@@ -141,16 +142,20 @@ class StartPaint : public testing::Test {
 // page.
 TEST_F(StartPaint, TheControlsDrawnFirstLookAsTheControlsThemselves) {
   ASSERT_NE(main, nullptr);
-  int onMain = 0, onPage = 0, spins = 0;
+  int onMain = 0, onPage = 0, spins = 0, numbers = 0, boxes = 0;
   for (const ControlDrawnFirst& l : app.window.drawnFirst) {
     onMain += l.parent == main;
     onPage += l.parent == page;
     spins += l.entry->kind == ControlKind::UpDown;
+    numbers += l.entry->kind == ControlKind::NumberEdit;
+    boxes += l.entry->kind == ControlKind::CheckBox;
     EXPECT_EQ(GetDlgItem(l.parent, l.entry->id), nullptr) << l.entry->id;
   }
   EXPECT_GT(onMain, 0);
   EXPECT_GT(onPage, 0);
   EXPECT_GT(spins, 0);
+  EXPECT_GT(numbers, 0);
+  EXPECT_GT(boxes, 0);
   const std::vector<uint32_t> mainFirst = Pixels(main), pageFirst = Pixels(page);
   Pump(main);
   EXPECT_TRUE(app.window.drawnFirst.empty());
@@ -161,6 +166,45 @@ TEST_F(StartPaint, TheControlsDrawnFirstLookAsTheControlsThemselves) {
   EXPECT_EQ(FirstDifference(page, pageFirst, pageWhole), "none");
   EXPECT_EQ(FirstDifference(main, mainMade, mainWhole), "none");
   EXPECT_EQ(FirstDifference(page, pageMade, pageWhole), "none");
+}
+
+// A control drawn first that something asks for or writes into before the
+// first messages is made then, with the others; reads until then see what it
+// is made with.
+TEST_F(StartPaint, AControlDrawnFirstIsMadeWhenItIsNeeded) {
+  ASSERT_NE(main, nullptr);
+  const int box = kIdFirstSkillCheck + 1, number = kIdFirstAbilityEdit;
+  ASSERT_EQ(GetDlgItem(page, box), nullptr);
+  ASSERT_EQ(GetDlgItem(page, number), nullptr);
+  EXPECT_EQ(ReadControl(app.window, Page::Stats, number, ValueKind::Text), ControlValue::Text(u"40"));
+  EXPECT_FALSE(app.window.drawnFirst.empty());  // a read makes nothing
+  WriteControl(app.window, {Page::Stats, box, ControlValue::Check(true)});
+  EXPECT_TRUE(app.window.drawnFirst.empty());
+  ASSERT_NE(GetDlgItem(page, box), nullptr);
+  EXPECT_EQ(SendMessageW(GetDlgItem(page, box), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(ViewControl(app.window, Page::Stats, number), GetDlgItem(page, number));
+  EXPECT_EQ(TextOf(GetDlgItem(page, number)), L"40");
+  Pump(main);
+  const std::vector<uint32_t> shown = Pixels(page);
+  RedrawEverything(main);
+  EXPECT_EQ(FirstDifference(page, shown, Pixels(page)), "none");
+}
+
+// Where the page cannot draw a control as it will look (here the box it
+// looks as was disabled before the page painted), the control paints itself
+// once it is made.
+TEST_F(StartPaint, AControlThePageCouldNotDrawPaintsItselfOnceMade) {
+  ASSERT_NE(main, nullptr);
+  HWND model = GetDlgItem(page, kIdFirstSkillCheck);
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(GetDlgItem(page, kIdFirstSkillCheck + 1), nullptr);
+  EnableWindow(model, FALSE);
+  RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Pump(main);
+  ASSERT_NE(GetDlgItem(page, kIdFirstSkillCheck + 1), nullptr);
+  const std::vector<uint32_t> made = Pixels(page);
+  RedrawEverything(main);
+  EXPECT_EQ(FirstDifference(page, made, Pixels(page)), "none");
 }
 
 // The stats page draws the looks of its boxes at start from their parts,
