@@ -613,6 +613,35 @@ TEST_F(SwitchPaint, EveryPagesBoxesLookAsTheyDrawThemselves) {
   EXPECT_GT(compared, 2 * 48);
 }
 
+// In another font (here a larger Tahoma) the text of a box stands at another
+// distance from its glyph; the first box of each kind finds it, and the
+// others are still drawn from their parts, as each draws itself.
+TEST_F(SwitchPaint, BoxesInAnotherFontAreStillDrawnFromTheirParts) {
+  OpenSample();
+  ShowTab(0);
+  HWND page = PageWindow(Page::Stats);
+  LOGFONTW like{};
+  GetObjectW(app.window.uiFont, sizeof like, &like);
+  wcscpy_s(like.lfFaceName, L"Tahoma");
+  like.lfHeight = -16;
+  HFONT font = CreateFontIndirectW(&like);
+  std::vector<HWND> boxes;
+  for (HWND box : ChildrenOf(page)) {
+    if (IsCheckBox(box)) boxes.push_back(box);
+  }
+  ASSERT_GT(boxes.size(), 40u);
+  const int before = BoxLooksDrawnFromParts(page);
+  for (HWND box : boxes) SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  ClickRow(2);
+  Settle();
+  const std::vector<uint32_t> now = Pixels(page);
+  for (HWND box : boxes) EXPECT_TRUE(PartOf(page, now, box) == OwnLook(box)) << "box " << GetDlgCtrlID(box);
+  // All but the first of each size, with its text cut off or not, and checked or not.
+  EXPECT_GE(BoxLooksDrawnFromParts(page) - before, static_cast<int>(boxes.size()) - 8);
+  for (HWND box : boxes) SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(app.window.uiFont), FALSE);
+  DeleteObject(font);
+}
+
 // A number that had the focus and lost it is drawn by the page again, as a
 // redraw of everything draws it.
 TEST_F(SwitchPaint, ANumberLeftAfterTypingLooksAsRedrawn) {
