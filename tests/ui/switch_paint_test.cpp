@@ -1,7 +1,8 @@
 // What a switch of player paints: the shown page must look exactly as it does
 // when everything is redrawn from nothing, the numbers' up-down arrows
 // included, and every control keeps answering by its id. And the window as it
-// starts, before its labels are windows, looks as it does once they are.
+// starts, before most of its labels and of the stats page's numbers, boxes
+// and up-downs are windows, looks as it does once they are.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -135,7 +136,8 @@ class StartPaint : public testing::Test {
 };
 
 // The start paints the window before most of its labels, and most of the
-// stats page's up-downs, are windows: their parents draw them in their places.
+// stats page's numbers, check boxes and up-downs, are windows: their parents
+// draw them in their places.
 // The first messages make them over those pixels, without painting them
 // again. Both what the start painted and what the window shows once they are
 // made are what a redraw of everything shows, on the main window and on the
