@@ -77,10 +77,6 @@ struct BehaviourData {
   // rectangles overlap), and the number, above it, paints over that part
   // whenever it repaints (a new value): the up-down is repainted after it.
   HWND spin = nullptr;
-  // Until its up-down is made after the page's first paint
-  // (ControlDrawnFirst): the up-down made before it that looks the same, from
-  // whose look the page draws it beside the number.
-  HWND spinModel = nullptr;
   // A number of a page that its page draws while it has no focus (see
   // DrawNumbersOnPage): `drawnByPage` while it does not paint itself.
   bool standIn = false;
@@ -158,13 +154,9 @@ RECT PlacedRect(const BehaviourData& d, HWND control) {
 
 bool Shown(HWND w) { return w && (GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE) != 0; }
 
-// Where a number's up-down is, in its page: its window if it is shown, or the
-// place of the one to come, beside the number as up-downs are made; nothing
-// without either.
+// Where a number's up-down is, in its page, if it is shown.
 std::optional<RECT> SpinPlace(const BehaviourData& d) {
   if (Shown(d.spin)) return WindowRectInParent(d.spin);
-  const WindowState& w = d.app->window;
-  if (d.spinModel) return ScaleDesignRect(UpDownBeside(d.design, w.upDownBesideBuddy), LayoutScale(w));
   return std::nullopt;
 }
 
@@ -455,6 +447,18 @@ std::optional<BoxText> PlainBoxText(std::wstring text, HDC memory, HFONT font, L
   return BoxText{std::move(text), extent.right > room};
 }
 
+// `text` as the page can draw it in a box of `size` beside the visual
+// style's glyph in `state` (whose size goes to `glyph`); nothing where the
+// glyph does not fit or the text has a mnemonic.
+std::optional<BoxText> TextBesideGlyph(HTHEME theme, HDC memory, int state, HFONT font, SIZE size, std::wstring text,
+                                       SIZE* glyph = nullptr) {
+  SIZE g{};
+  GetThemePartSize(theme, memory, BP_CHECKBOX, state, nullptr, TS_DRAW, &g);
+  if (glyph) *glyph = g;
+  if (g.cx <= 0 || g.cy <= 0 || g.cy > size.cy || g.cx >= size.cx) return std::nullopt;
+  return PlainBoxText(std::move(text), memory, font, size.cx - g.cx - kBoxTextGap);
+}
+
 // What the parent of a box at `at` (its client area, in the parent's
 // coordinates) paints under it, into `memory` at the box's client
 // coordinates: as a visual style asks a parent for the background of a
@@ -510,6 +514,18 @@ void DrawBoxParts(BoxLayout& l, const BoxPlace& place, const std::wstring& text,
 
 BoxPlace PlaceOfBox(HWND box) { return BoxPlace{GetParent(box), box, ClientInParent(box)}; }
 
+// The layout of the page's boxes that `key` is of: the same size, styles,
+// state, font and visual style, its text cut off or not.
+BoxLayout* LayoutLike(BehaviourData& page, const BoxLayout& key) {
+  for (BoxLayout& l : page.boxLayouts) {
+    if (l.size.cx == key.size.cx && l.size.cy == key.size.cy && l.style == key.style && l.exStyle == key.exStyle &&
+        l.state == key.state && l.font == key.font && l.theme == key.theme && l.overflows == key.overflows) {
+      return &l;
+    }
+  }
+  return nullptr;
+}
+
 LONG BoxLayoutStyles(LONG style) {
   return style & (BS_LEFTTEXT | BS_PUSHLIKE | BS_MULTILINE | BS_CENTER | BS_VCENTER | BS_FLAT);
 }
@@ -540,21 +556,12 @@ HBITMAP DrawBoxLook(BehaviourData* page, const BehaviourData& d, HWND box, HDC l
   std::optional<BoxText> text;
   SIZE glyph{};
   if (page && theme && key.font && BoxLayoutStyles(style) == 0) {
-    GetThemePartSize(theme, memory, BP_CHECKBOX, key.state, nullptr, TS_DRAW, &glyph);
-    if (glyph.cx > 0 && glyph.cy > 0 && glyph.cy <= size.cy && glyph.cx < size.cx) {
-      text = PlainBoxText(BoxTextOf(box), memory, key.font, size.cx - glyph.cx - kBoxTextGap);
-    }
+    text = TextBesideGlyph(theme, memory, key.state, key.font, size, BoxTextOf(box), &glyph);
   }
   BoxLayout* layout = nullptr;
   if (text) {
     key.overflows = text->overflows;
-    for (BoxLayout& l : page->boxLayouts) {
-      if (l.size.cx == size.cx && l.size.cy == size.cy && l.style == key.style && l.exStyle == key.exStyle &&
-          l.state == key.state && l.font == key.font && l.theme == key.theme && l.overflows == key.overflows) {
-        layout = &l;
-        break;
-      }
-    }
+    layout = LayoutLike(*page, key);
     // Where the glyph goes up and down the first box tells (see below).
     key.glyph = RECT{0, 0, glyph.cx, glyph.cy};
   }
@@ -602,6 +609,17 @@ HBITMAP DrawBoxLook(BehaviourData* page, const BehaviourData& d, HWND box, HDC l
   return look;
 }
 
+// The look the box keeps for state `kept` (KeptLookOf) at `size`, its client
+// size: drawn first if it has none at that size.
+HBITMAP KeptLook(BehaviourData* page, BehaviourData& d, HWND box, HDC dc, SIZE size, int kept) {
+  if (size.cx != d.lookSize.cx || size.cy != d.lookSize.cy) {
+    ForgetLooks(d);
+    d.lookSize = size;
+  }
+  if (!d.looks[kept]) d.looks[kept] = DrawBoxLook(page, d, box, dc, size, kept);
+  return d.looks[kept];
+}
+
 // One box into the page's DC at its place. A state whose look is not kept
 // (pushed, indeterminate) is drawn afresh.
 void DrawBox(HWND box, BehaviourData& d, HDC dc) {
@@ -610,17 +628,8 @@ void DrawBox(HWND box, BehaviourData& d, HDC dc) {
   const SIZE size{r.right - r.left, r.bottom - r.top};
   if (size.cx <= 0 || size.cy <= 0) return;
   const std::optional<int> kept = KeptLookOf(Own(d, box, BM_GETSTATE, 0, 0));
-  HBITMAP fresh = nullptr;
-  if (size.cx != d.lookSize.cx || size.cy != d.lookSize.cy) {
-    ForgetLooks(d);
-    d.lookSize = size;
-  }
-  HBITMAP look = kept ? d.looks[*kept] : nullptr;
-  if (!look) look = fresh = DrawBoxLook(page, d, box, dc, size, kept);
-  if (kept) {
-    d.looks[*kept] = look;
-    fresh = nullptr;
-  }
+  HBITMAP fresh = kept ? nullptr : DrawBoxLook(page, d, box, dc, size, kept);
+  HBITMAP look = kept ? KeptLook(page, d, box, dc, size, *kept) : fresh;
   HDC memory = CreateCompatibleDC(dc);
   const HGDIOBJ old = SelectObject(memory, look);
   BitBlt(dc, r.left, r.top, size.cx, size.cy, memory, 0, 0, SRCCOPY);
@@ -800,34 +809,20 @@ bool DrawBoxToCome(BehaviourData& page, HWND w, HWND model, const CatalogueEntry
   });
   HBITMAP look = kept == page.looksToCome.end() ? nullptr : kept->look;
   if (!look) {
-    SIZE glyph{};
-    GetThemePartSize(theme, memory, BP_CHECKBOX, CBS_UNCHECKEDNORMAL, nullptr, TS_DRAW, &glyph);
     const std::optional<BoxText> text =
-        PlainBoxText(e.text ? e.text : L"", memory, font, size.cx - glyph.cx - kBoxTextGap);
-    const LONG exStyle = GetWindowLongW(model, GWL_EXSTYLE);
-    const auto layoutOf = [&]() -> BoxLayout* {
-      for (BoxLayout& l : page.boxLayouts) {
-        if (l.size.cx == size.cx && l.size.cy == size.cy && l.style == style && l.exStyle == exStyle &&
-            l.state == CBS_UNCHECKEDNORMAL && l.font == font && l.theme == theme && l.overflows == text->overflows) {
-          return &l;
-        }
-      }
-      return nullptr;
-    };
-    BoxLayout* layout = text ? layoutOf() : nullptr;
-    if (text && !layout && Own(*md, model, BM_GETSTATE, 0, 0) == BST_UNCHECKED &&
-        SameSize(ClientInParent(model), inside)) {
-      HBITMAP own = DrawBoxLook(&page, *md, model, dc, size, 0);
-      if (size.cx != md->lookSize.cx || size.cy != md->lookSize.cy) {
-        ForgetLooks(*md);
-        md->lookSize = size;
-      }
-      if (!md->looks[0]) {
-        md->looks[0] = own;
-      } else {
-        DeleteObject(own);
-      }
-      layout = layoutOf();
+        TextBesideGlyph(theme, memory, CBS_UNCHECKEDNORMAL, font, size, e.text ? e.text : L"");
+    BoxLayout key;
+    key.size = size;
+    key.style = style;
+    key.exStyle = GetWindowLongW(model, GWL_EXSTYLE);
+    key.state = CBS_UNCHECKEDNORMAL;
+    key.font = font;
+    key.theme = theme;
+    key.overflows = text && text->overflows;
+    BoxLayout* layout = text ? LayoutLike(page, key) : nullptr;
+    if (text && !layout && Own(*md, model, BM_GETSTATE, 0, 0) == BST_UNCHECKED) {
+      KeptLook(&page, *md, model, dc, size, 0);
+      layout = LayoutLike(page, key);
     }
     if (layout && layout->drawsAsTheBox) {
       uint32_t* bits = nullptr;
@@ -889,6 +884,7 @@ void DrawControlsToCome(BehaviourData& page, HWND w, HDC dc, const RECT* only = 
         break;
       }
       case ControlKind::UpDown: {
+        // Beside the number to come before it.
         const RECT spinAt = ScaleDesignRect(UpDownBeside(number, win.upDownBesideBuddy), s);
         if (!RectVisible(dc, &spinAt)) break;
         if (SpinFrameDrawable(c.model)) {
@@ -937,15 +933,7 @@ void PaintPage(BehaviourData& page, HWND w) {
       DrawOnPage(w, n, *d, dc);
       if (d->box) ValidateRect(n, nullptr);
     }
-    if (d->box) continue;
-    // One to come is drawn as the up-down it looks as (it cannot be pressed
-    // or under the pointer yet).
-    if (!Shown(d->spin) && d->spinModel) {
-      const RECT s = *SpinPlace(*d);
-      if (RectVisible(dc, &s) && SpinFrameDrawable(d->spinModel)) DrawSpin(page, d->spinModel, r, s, dc);
-      continue;
-    }
-    if (!Shown(d->spin)) continue;
+    if (d->box || !Shown(d->spin)) continue;
     const RECT s = WindowRectInParent(d->spin);
     if (!RectVisible(dc, &s) || !SpinAtRest(d->spin, s, pointer) || !SpinFrameDrawable(d->spin)) continue;
     DrawSpin(page, d->spin, r, s, dc);
@@ -1525,7 +1513,6 @@ void SetControlText(HWND control, const wchar_t* text) {
 void NoteSpinOfNumber(HWND spin, HWND number) {
   if (BehaviourData* d = number ? DataOf(number) : nullptr) {
     d->spin = spin;
-    d->spinModel = nullptr;
   }
 }
 
@@ -1537,12 +1524,11 @@ bool BoxDrawableAs(HWND model, const wchar_t* text) {
   if (!font) return false;
   RECT client{};
   GetClientRect(model, &client);
+  const SIZE size{client.right, client.bottom};
   HDC memory = CreateCompatibleDC(nullptr);
-  SIZE glyph{};
-  GetThemePartSize(theme, memory, BP_CHECKBOX, CBS_UNCHECKEDNORMAL, nullptr, TS_DRAW, &glyph);
-  const LONG room = client.right - glyph.cx - kBoxTextGap;
-  const std::optional<BoxText> own = PlainBoxText(BoxTextOf(model), memory, font, room);
-  const std::optional<BoxText> other = own ? PlainBoxText(text ? text : L"", memory, font, room) : std::nullopt;
+  const std::optional<BoxText> own = TextBesideGlyph(theme, memory, CBS_UNCHECKEDNORMAL, font, size, BoxTextOf(model));
+  const std::optional<BoxText> other =
+      own ? TextBesideGlyph(theme, memory, CBS_UNCHECKEDNORMAL, font, size, text ? text : L"") : std::nullopt;
   DeleteDC(memory);
   return other && other->overflows == own->overflows;
 }
@@ -1552,9 +1538,6 @@ int BoxLooksDrawnFromParts(HWND page) {
   return d ? d->boxLooksFromParts : 0;
 }
 
-void NoteSpinToCome(HWND number, HWND model) {
-  if (BehaviourData* d = number ? DataOf(number) : nullptr) d->spinModel = model;
-}
 
 std::optional<RECT> ControlDesignRect(HWND control) {
   const BehaviourData* d = DataOf(control);

@@ -70,11 +70,6 @@ void SetControlText(HWND control, const wchar_t* text);
 // paints, the up-down is painted again after it, so that a new value never
 // hides the arrows.
 void NoteSpinOfNumber(HWND spin, HWND number);
-// Tells a number that its page draws that its up-down will be made later,
-// beside it as up-downs are (UpDownBeside): until then the page draws it
-// there as the up-down `model`, made before it with the same size and styles,
-// draws itself.
-void NoteSpinToCome(HWND number, HWND model);
 
 // The rectangle recorded by AttachBehaviour; nothing for a window without a
 // behaviour.

@@ -172,17 +172,17 @@ bool MayBeDrawnFirst(const std::vector<CatalogueEntry>& controls, const Catalogu
   return AloneBut(controls, label, DesignRectOf(label), nullptr);
 }
 
-// An up-down that its page can draw at first (ControlDrawnFirst) beside the
-// number `buddyEntry`, which the page draws (made or to come), and the
-// up-down already made that it looks as: one beside a number of the same
-// height (the same size, styles and place beside it), on the same page. It
-// must lie over nothing but its number and group boxes, so that drawing it in
-// the page's paint puts it in its place in Z order. Null: it is made at once.
+// The up-down already made that the up-down `spin` of the number to come
+// `buddy` looks as, so that its page can draw it at first (ControlDrawnFirst):
+// one beside a number of the same height (the same size, styles and place
+// beside it), on the same page. It must lie over nothing but its number and
+// group boxes, so that drawing it in the page's paint puts it in its place in
+// Z order. Null: it is made at once.
 HWND SpinModelOf(const WindowState& w, const std::vector<CatalogueEntry>& controls, const CatalogueEntry& spin,
-                 const CatalogueEntry* buddyEntry, const std::vector<std::pair<HWND, HWND>>& made) {
-  if (spin.kind != ControlKind::UpDown || !buddyEntry || w.upDownBesideBuddy.right <= 0) return nullptr;
-  const RECT buddyDesign = DesignRectOf(*buddyEntry);
-  if (!AloneBut(controls, spin, UpDownBeside(buddyDesign, w.upDownBesideBuddy), buddyEntry)) return nullptr;
+                 const CatalogueEntry& buddy, const std::vector<std::pair<HWND, HWND>>& made) {
+  if (w.upDownBesideBuddy.right <= 0) return nullptr;
+  const RECT buddyDesign = DesignRectOf(buddy);
+  if (!AloneBut(controls, spin, UpDownBeside(buddyDesign, w.upDownBesideBuddy), &buddy)) return nullptr;
   for (const auto& [model, modelBuddy] : made) {
     const std::optional<RECT> other = ControlDesignRect(modelBuddy);
     if (other && other->bottom - other->top == buddyDesign.bottom - buddyDesign.top) return model;
@@ -215,7 +215,7 @@ DrawnAs DrawnAsOf(const WindowState& w, const std::vector<CatalogueEntry>& contr
     }
   }
   if (as.model && spin) {
-    as.spinModel = SpinModelOf(w, controls, *spin, &c, spins);
+    as.spinModel = SpinModelOf(w, controls, *spin, c, spins);
     if (!as.spinModel) return {};
   }
   return as;
@@ -249,10 +249,8 @@ void CreateControls(App& app, HWND parent, Page page, bool drawnFirst) {
   std::vector<std::pair<HWND, const CatalogueEntry*>> filledAfter;
   created.reserve(controls.size());
   for (const CatalogueEntry& c : controls) {
-    const bool besideDrawnNumber = previousEntry && !numbers.empty() && numbers.back() == previous &&
-                                   previousEntry->kind != ControlKind::CheckBox;
     if (spinToCome) {
-      app.window.drawnFirst.push_back({parent, page, &c, last, previousDrawnFirst, nullptr, spinToCome});
+      app.window.drawnFirst.push_back({parent, page, &c, last, previousDrawnFirst, spinToCome});
       spinToCome = nullptr;
       continue;
     }
@@ -265,21 +263,15 @@ void CreateControls(App& app, HWND parent, Page page, bool drawnFirst) {
     const CatalogueEntry* next = &c + 1 == controls.data() + controls.size() ? nullptr : &c + 1;
     if (const DrawnAs as = drawnFirst && onPage ? DrawnAsOf(app.window, controls, c, next, drawnMade, spins) : DrawnAs{};
         as.model) {
-      app.window.drawnFirst.push_back({parent, page, &c, last, previousDrawnFirst, nullptr, as.model});
+      app.window.drawnFirst.push_back({parent, page, &c, last, previousDrawnFirst, as.model});
       spinToCome = as.spinModel;
       previousDrawnFirst = true;
       previousEntry = nullptr;
       continue;
     }
-    if (HWND model = drawnFirst && besideDrawnNumber ? SpinModelOf(app.window, controls, c, previousEntry, spins)
-                                                      : nullptr) {
-      app.window.drawnFirst.push_back({parent, page, &c, last, previousDrawnFirst, previous});
-      NoteSpinToCome(previous, model);
-      previousDrawnFirst = true;
-      previousEntry = nullptr;
-      continue;
-    }
     previousDrawnFirst = false;
+    const bool besideDrawnNumber = previousEntry && !numbers.empty() && numbers.back() == previous &&
+                                   previousEntry->kind != ControlKind::CheckBox;
     HWND buddy = besideDrawnNumber ? previous : nullptr;
     previous = CreateControl(app, parent, c, previous);
     previousEntry = previous ? &c : nullptr;
@@ -384,17 +376,24 @@ void MakeControlsDrawnFirst(App& app) {
   // The numbers and boxes made, for their page to draw, and the pages that got any.
   std::vector<std::pair<HWND, std::vector<HWND>>> drawnByPage;
   std::vector<ViewPage> pages;
+  // Where the parent of the controls being made still has to paint: made
+  // without a redraw, they leave it as it is, so it is asked again only for
+  // another parent or after a control that paints itself whole.
+  HRGN dueBefore = CreateRectRgn(0, 0, 0, 0);
+  HWND dueOf = nullptr;
   for (const ControlDrawnFirst& l : controls) {
     const HWND after = l.afterPrevious ? last : l.after;
     last = after;
-    HRGN dueBefore = CreateRectRgn(0, 0, 0, 0);
-    GetUpdateRgn(l.parent, dueBefore, FALSE);
+    if (l.parent != dueOf) {
+      GetUpdateRgn(l.parent, dueBefore, FALSE);
+      dueOf = l.parent;
+    }
     // Made hidden and placed for the size and scroll the window has now (an
     // up-down beside its number, as it would have been at first), then shown
     // where it would have been created in Z order, over the pixels its
     // parent drew of it.
     const bool beside = l.entry->kind == ControlKind::UpDown;
-    HWND control = CreateControl(app, l.parent, *l.entry, l.buddy ? l.buddy : beside ? made : nullptr, true);
+    HWND control = CreateControl(app, l.parent, *l.entry, beside ? made : nullptr, true);
     made = control;
     if (control) {
       NoteCreatedControl(w, l.page, l.entry->id, control);
@@ -404,6 +403,7 @@ void MakeControlsDrawnFirst(App& app) {
       if (l.drawnOtherwise) {
         const RECT r = WindowRectInParent(control);
         RedrawWindow(l.parent, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        dueOf = nullptr;
       } else {
         PaintWhereDue(control, dueBefore);
       }
@@ -415,8 +415,8 @@ void MakeControlsDrawnFirst(App& app) {
       if (std::find(pages.begin(), pages.end(), l.page) == pages.end()) pages.push_back(l.page);
       last = control;
     }
-    DeleteObject(dueBefore);
   }
+  DeleteObject(dueBefore);
   // The page draws them from now on as it drew them so far, without drawing
   // them again.
   for (const auto& [page, made] : drawnByPage) {

@@ -256,10 +256,6 @@ bool CatalogueHas(ViewPage page, int id) {
   return false;
 }
 
-}  // namespace
-
-namespace {
-
 // A control drawn first but not made yet is made (with the others) when it
 // is needed.
 bool MakeIfToCome(WindowState& window, ViewPage page, int id) {
@@ -293,9 +289,8 @@ void BindViewControls(WindowState& window) {
   const auto slotOf = [&](ViewPage page, int id, ValueKind kind) -> int32_t {
     const uint32_t key = SlotKey(page, id);
     if (auto found = m.byId.find(key); found != m.byId.end()) return found->second;
-    // A control of a page not created yet gets its slot now and its handle
-    // when the page is created (BindPageControls).
-    // So does one its page draws until it is made (BindPageControls).
+    // A control of a page not created yet, or one its page draws until it is
+    // made, gets its slot now and its handle once it is made (BindPageControls).
     HWND w = FindControl(window, page, id);
     if (!w && ((PageWindowOf(window, page) && !ControlToCome(window, page, id)) || !CatalogueHas(page, id))) {
       return -1;

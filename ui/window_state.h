@@ -25,20 +25,16 @@ struct CatalogueEntry;
 // until the control is made, with the start's first messages (FinishStart):
 // the first paint does without what making it would cost. A label that no
 // other control but a group box overlaps; a number or a check box of a page
-// that looks as one made before it; the up-down of a number that its page
-// draws, where an up-down made before it looks the same (see controls.cpp).
+// that looks as one made before it, and such a number's up-down, where an
+// up-down made before it looks the same (see controls.cpp).
 struct ControlDrawnFirst {
   HWND parent;
   ViewPage page;
   const CatalogueEntry* entry;
   HWND after;          // the window it follows in Z order (null: the first)
   bool afterPrevious;  // it follows the control before it in this list instead
-  // An up-down beside a number made at once: that number, which knows the
-  // up-down it looks as. (Beside a number to come: null, the number just
-  // before it in this list.)
-  HWND buddy = nullptr;
-  // A number, a box, or an up-down beside a number to come: the control made
-  // before it that it looks as. Null for a label.
+  // A number, a box or an up-down (made beside the number just before it in
+  // this list): the control made before it that it looks as. Null for a label.
   HWND model = nullptr;
   // Its page could not draw it as it looks: once made, it paints itself.
   bool drawnOtherwise = false;
