@@ -287,6 +287,20 @@ TEST_F(StartPaint, TheControlsMadeWhereTheParentIsDuePaintThemselves) {
   EXPECT_EQ(FirstDifference(page, pageMade, Pixels(page)), "none");
 }
 
+// So they do where only the page still has to paint: each parent's own due
+// part counts for its controls.
+TEST_F(StartPaint, TheControlsMadeWhereOnlyThePageIsDuePaintThemselves) {
+  ASSERT_NE(main, nullptr);
+  ASSERT_FALSE(app.window.drawnFirst.empty());
+  ValidateRect(main, nullptr);
+  InvalidateRect(page, nullptr, TRUE);
+  Pump(main);
+  UpdateWindow(main);
+  const std::vector<uint32_t> pageMade = Pixels(page);
+  RedrawEverything(main);
+  EXPECT_EQ(FirstDifference(page, pageMade, Pixels(page)), "none");
+}
+
 class SwitchPaint : public EditorWithFilesTest {
  protected:
   void OpenSample() {
